@@ -1,0 +1,12 @@
+import { bootInfo } from "./boot";
+import { invokeOperation } from "./invoke";
+
+/** The label of the window that shows this page. */
+export function currentLabel(): string {
+  return bootInfo().label;
+}
+
+/** The application's version, from the host's built-in configuration. */
+export function getVersion(): Promise<string> {
+  return invokeOperation<string>("app", "version");
+}
