@@ -1,0 +1,73 @@
+import { ref, type Ref } from "vue";
+import { currentLabel, listen } from "../platform";
+import { hostApi } from "./hostApi";
+import { plainCopy } from "./json";
+import type { DocChange } from "./types";
+
+/** The page's copy of one stored document, kept in step with the host and the other windows. */
+export interface DocStore<T> {
+  /** The current content; reactive, so views that read it redraw when it changes. */
+  readonly value: T;
+  /** True once the host has answered the first read. */
+  readonly ready: boolean;
+  /** Changes the value in place, then saves the whole document. */
+  update(change: (value: T) => void): void;
+  /** Sets the value as given, without normalising it, then saves. */
+  replace(value: T): void;
+  /** A deep plain copy of the value that later changes do not touch. */
+  snapshot(): T;
+}
+
+/**
+ * Makes the store of the document `name`. `normalize` turns whatever is stored
+ * (null when nothing is) into a complete document.
+ */
+export function createDocStore<T>(name: string, normalize: (stored: unknown) => T): DocStore<T> {
+  const value = ref(normalize(null)) as Ref<T>;
+  const ready = ref(false);
+  const label = currentLabel();
+
+  hostApi.docGet(name).then(
+    (stored) => {
+      value.value = normalize(stored);
+      ready.value = true;
+    },
+    () => {
+      // Keep the defaults and stay not ready; the next save writes them.
+    },
+  );
+
+  // Every write is broadcast to all windows, this one included; the writer
+  // already holds the value, so its own change is dropped by origin.
+  void listen<DocChange>("doc-changed", ({ payload }) => {
+    if (payload.name === name && payload.origin !== label) value.value = normalize(payload.value);
+  }).catch(() => {
+    // Without the event channel the page still works on its own copy.
+  });
+
+  function save(): void {
+    // A failed write goes unnoticed on purpose: the page keeps its value and
+    // the next change saves the whole document again.
+    hostApi.docSet(name, plainCopy(value.value), true).catch(() => {});
+  }
+
+  return {
+    get value() {
+      return value.value;
+    },
+    get ready() {
+      return ready.value;
+    },
+    update(change) {
+      change(value.value);
+      save();
+    },
+    replace(next) {
+      value.value = next;
+      save();
+    },
+    snapshot() {
+      return plainCopy(value.value);
+    },
+  };
+}

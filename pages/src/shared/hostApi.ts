@@ -1,0 +1,79 @@
+import { invoke } from "../platform";
+import type { DeskInfo, FolderEntry, KnownFolders, MovedItem, SystemState } from "./types";
+
+// One wrapper per host command: page code never names a command itself. The
+// wrappers pass the host's answer through untouched and fail with its error
+// text; checking arguments is the host's job.
+
+export const hostApi = {
+  deskInfo: (): Promise<DeskInfo | null> => invoke("desk_info", {}),
+
+  osLocale: (): Promise<string> => invoke("os_locale", {}),
+
+  setTrayLocale: (locale: string): Promise<null> => invoke("set_tray_locale", { locale }),
+
+  openSettings: (): Promise<null> => invoke("open_settings", {}),
+
+  setWindowsIconsHidden: (hidden: boolean): Promise<null> =>
+    invoke("set_windows_icons_hidden", { hidden }),
+
+  docGet: (name: string): Promise<unknown> => invoke("doc_get", { name }),
+
+  docSet: (name: string, value: unknown, broadcast: boolean = true): Promise<boolean> =>
+    invoke("doc_set", { name, value, broadcast }),
+
+  folders: (): Promise<KnownFolders> => invoke("get_folders", {}),
+
+  listDesktop: (): Promise<FolderEntry[]> => invoke("list_desktop", {}),
+
+  listFolder: (path: string): Promise<FolderEntry[]> => invoke("list_folder", { path }),
+
+  watch: (paths: readonly string[]): Promise<null> => invoke("watch_set", { paths }),
+
+  rename: (path: string, newName: string): Promise<string> =>
+    invoke("rename_item", { path, newName }),
+
+  move: (
+    paths: readonly string[],
+    destDir: string,
+    exactName?: readonly string[],
+  ): Promise<MovedItem[]> =>
+    invoke("move_items", { paths, destDir, ...optional("exactName", exactName) }),
+
+  trash: (paths: readonly string[]): Promise<null> => invoke("trash_items", { paths }),
+
+  clipboardCopy: (paths: readonly string[], cut: boolean): Promise<boolean> =>
+    invoke("clipboard_copy", { paths, cut }),
+
+  clipboardPaste: (destDir: string): Promise<MovedItem[]> => invoke("clipboard_paste", { destDir }),
+
+  createFolder: (dir: string, name: string): Promise<string> =>
+    invoke("create_folder", { dir, name }),
+
+  open: (path: string, verb?: string): Promise<boolean> =>
+    invoke("open_item", { path, ...optional("verb", verb) }),
+
+  shellMenu: (
+    paths: readonly string[],
+    x: number,
+    y: number,
+    backgroundOf?: string,
+    extended: boolean = false,
+  ): Promise<string | null> =>
+    invoke("shell_menu", { paths, x, y, ...optional("backgroundOf", backgroundOf), extended }),
+
+  system: (): Promise<SystemState> => invoke("get_system", {}),
+
+  cursorOverForeign: (): Promise<boolean> => invoke("cursor_over_foreign", {}),
+
+  startNativeDrag: (paths: readonly string[]): Promise<null> =>
+    invoke("start_native_drag", { paths }),
+};
+
+export type HostApi = typeof hostApi;
+
+// An optional argument the caller leaves out is not sent at all, so the host
+// sees it as absent rather than as a value.
+function optional<K extends string, V>(key: K, value: V | undefined): { [P in K]?: V } {
+  return value === undefined ? {} : ({ [key]: value } as { [P in K]?: V });
+}

@@ -1,0 +1,93 @@
+import { describe, expect, it } from "vitest";
+import { normalizeLayout } from "./layoutDoc";
+
+const EMPTY = { version: 1, fences: [], loose: {}, hidden: false };
+
+describe("normalizeLayout", () => {
+  it.each([null, undefined, 3, "layout", [], [{ fences: [] }]])(
+    "reads %j as an empty layout",
+    (s) => {
+      expect(normalizeLayout(s)).toEqual(EMPTY);
+      expect(Object.keys(normalizeLayout(s))).toEqual(["version", "fences", "loose", "hidden"]);
+    },
+  );
+
+  it("keeps only fences with a text id", () => {
+    const layout = normalizeLayout({
+      fences: [{ kind: "group" }, null, { id: 7 }, "f", [], { id: "a1", kind: "group" }],
+    });
+    expect(layout.fences.map((f) => f.id)).toEqual(["a1"]);
+  });
+
+  it.each([
+    ["fences", { fences: { id: "x" } }],
+    ["loose", { loose: [1, 2] }],
+    ["loose", { loose: null }],
+    ["loose", { loose: "x" }],
+  ])("replaces a %s that is not of its kind", (_key, stored) => {
+    expect(normalizeLayout(stored)).toEqual(EMPTY);
+  });
+
+  it.each([
+    ["hue text", { hue: "red" }, { hue: -1 }],
+    ["hue number", { hue: 0 }, { hue: 0 }],
+    ["sort null", { sort: null }, { sort: "manual" }],
+    ["sort kept", { sort: "date" }, { sort: "date" }],
+    ["rolled 1", { rolled: 1 }, { rolled: true }],
+    ["rolled absent", {}, { rolled: false }],
+    ["iconSize null", { iconSize: null }, { iconSize: "auto" }],
+    ["iconSize kept", { iconSize: "large" }, { iconSize: "large" }],
+    ["items not a list", { items: "a" }, { items: [] }],
+    ["items kept", { items: ["/a"] }, { items: ["/a"] }],
+    ["monitor null", { monitor: null }, { monitor: 0 }],
+    ["monitor kept", { monitor: 2 }, { monitor: 2 }],
+  ])("repairs a fence: %s", (_case, fields, expected) => {
+    const [fence] = normalizeLayout({ fences: [{ id: "f", ...fields }] }).fences;
+    expect(fence).toMatchObject(expected);
+  });
+
+  it("copies every other key of a fence", () => {
+    const stored = {
+      id: "f",
+      kind: "portal",
+      title: "Downloads",
+      x: 1,
+      y: 2,
+      w: 3,
+      h: 4,
+      portal: { root: "/d", sub: "/d/x" },
+      future: true,
+    };
+    expect(normalizeLayout({ fences: [stored] }).fences[0]).toEqual({
+      ...stored,
+      items: [],
+      hue: -1,
+      iconSize: "auto",
+      sort: "manual",
+      rolled: false,
+      monitor: 0,
+    });
+  });
+
+  it.each([
+    [{ setup: "1920x1080@0,0*1.00" }, { setup: "1920x1080@0,0*1.00" }],
+    [{ setup: "" }, { setup: "" }],
+    [{ setup: 5 }, {}],
+    [{ setups: { a: { fences: {}, loose: {} } } }, { setups: { a: { fences: {}, loose: {} } } }],
+    [{ setups: "a" }, {}],
+    [{ setups: null }, {}],
+  ])("reads the arrangement keys of %j", (stored, expected) => {
+    const layout = normalizeLayout(stored);
+    expect(layout).toEqual({ ...EMPTY, ...expected });
+    expect(Object.keys(layout)).toEqual(Object.keys({ ...EMPTY, ...expected }));
+  });
+
+  it("keeps loose positions and the hidden flag, and drops unknown top-level keys", () => {
+    const loose = { "/d/a": { m: 0, x: 12, y: 12 } };
+    expect(normalizeLayout({ loose, hidden: 1, theme: "x", version: 3 })).toEqual({
+      ...EMPTY,
+      loose,
+      hidden: true,
+    });
+  });
+});

@@ -1,0 +1,107 @@
+import type { Category } from "./categories";
+import { isJsonObject } from "./json";
+import type { IconSize } from "./settingsDoc";
+
+export type FenceKind = "group" | "portal" | "widget";
+export type FenceIconSize = "auto" | IconSize;
+export type SortMode = "manual" | "name" | "type" | "date";
+export type WidgetKind = "aquarium" | "idlewar";
+
+/** How new desktop files are sorted into a group fence. */
+export interface FenceRule {
+  cats: Category[];
+  /** Name patterns separated by commas; "*" any run of characters, "?" one character. */
+  pattern: string;
+  /** Takes every new desktop file that no other rule takes. */
+  catchAll: boolean;
+  /** Desktop files untouched for longer than this many days are moved here. */
+  olderThanDays?: number;
+}
+
+/** The folder a portal fence shows: the chosen root, or a folder below it. */
+export interface PortalFolders {
+  root: string;
+  sub: string;
+}
+
+export interface FenceRecord {
+  id: string;
+  kind: FenceKind;
+  title: string;
+  /** Index of the display whose desk window shows the fence. */
+  monitor: number;
+  x: number;
+  y: number;
+  w: number;
+  /** The unrolled height. */
+  h: number;
+  rolled: boolean;
+  /** -1 for the accent colour, else a hue in degrees. */
+  hue: number;
+  iconSize: FenceIconSize;
+  sort: SortMode;
+  /** Group fences: the member paths in their manual order. */
+  items: string[];
+  rule?: FenceRule;
+  portal?: PortalFolders;
+  widget?: WidgetKind;
+}
+
+/** Where a loose desktop item stands: display index and cell corner. */
+export interface LoosePosition {
+  m: number;
+  x: number;
+  y: number;
+}
+
+export type FenceGeometry = Pick<FenceRecord, "monitor" | "x" | "y" | "w" | "h" | "rolled">;
+
+/** The geometry kept for a display arrangement that is not the current one. */
+export interface SavedSetup {
+  fences: Record<string, FenceGeometry>;
+  loose: Record<string, LoosePosition>;
+}
+
+/** Fences and icon positions of every display, shared by all desk windows. */
+export interface LayoutDoc {
+  version: number;
+  fences: FenceRecord[];
+  loose: Record<string, LoosePosition>;
+  hidden: boolean;
+  /** The display arrangement that the current geometry belongs to. */
+  setup?: string;
+  setups?: Record<string, SavedSetup>;
+}
+
+function normalizeFence(fence: Record<string, unknown>): FenceRecord {
+  return {
+    ...fence,
+    items: Array.isArray(fence.items) ? fence.items : [],
+    hue: typeof fence.hue === "number" ? fence.hue : -1,
+    iconSize: fence.iconSize ?? "auto",
+    sort: fence.sort ?? "manual",
+    rolled: Boolean(fence.rolled),
+    monitor: fence.monitor ?? 0,
+  } as FenceRecord;
+}
+
+/**
+ * Any stored value as a complete layout. Fences without a text id cannot be
+ * referred to and are dropped; unknown top-level keys are not carried over.
+ */
+export function normalizeLayout(stored: unknown): LayoutDoc {
+  const s = isJsonObject(stored) ? stored : {};
+  const layout: LayoutDoc = {
+    version: 1,
+    fences: Array.isArray(s.fences)
+      ? s.fences
+          .filter((f): f is Record<string, unknown> => isJsonObject(f) && typeof f.id === "string")
+          .map(normalizeFence)
+      : [],
+    loose: isJsonObject(s.loose) ? (s.loose as Record<string, LoosePosition>) : {},
+    hidden: Boolean(s.hidden),
+  };
+  if (typeof s.setup === "string") layout.setup = s.setup;
+  if (isJsonObject(s.setups)) layout.setups = s.setups as Record<string, SavedSetup>;
+  return layout;
+}

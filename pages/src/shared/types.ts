@@ -1,0 +1,71 @@
+// Records that the host builds and sends to the pages. Field names are the
+// host's JSON keys, so they are kept exactly, snake case included.
+
+/** One item of a folder listing. */
+export interface FolderEntry {
+  /** Full path; for a shell-namespace item "::" followed by its identifier. */
+  path: string;
+  /** The text shown under the icon. */
+  label: string;
+  /** The file name with its extension; a shell item's display name. */
+  name: string;
+  /** Lower-case extension without the dot; "" for folders and names without one. */
+  ext: string;
+  is_dir: boolean;
+  /** Size in bytes; 0 for folders. */
+  size: number;
+  /** Time of the last write in ms since 1970; 0 when unknown. */
+  modified: number;
+  /** A shell-namespace item rather than a file or folder. */
+  virt: boolean;
+  /** Listed from the shared (all users') desktop folder. */
+  public: boolean;
+}
+
+/** The monitor of a desk window and the arrangement of all displays. */
+export interface DeskInfo {
+  index: number;
+  name: string;
+  scale: number;
+  width: number;
+  height: number;
+  primary: boolean;
+  count: number;
+  /** The display-arrangement key; "" when the monitors cannot be listed. */
+  setup: string;
+}
+
+/** The user's known folders; "" for one that cannot be found. */
+export interface KnownFolders {
+  desktop: string;
+  public_desktop: string;
+  downloads: string;
+  documents: string;
+  pictures: string;
+  home: string;
+}
+
+/** Appearance and activity of the system, as the host last read them. */
+export interface SystemState {
+  /** The system accent colour as "#rrggbb", or null when there is none. */
+  accent: string | null;
+  light: boolean;
+  busy: boolean;
+  low_power: boolean;
+}
+
+/** One result of a move or paste. */
+export interface MovedItem {
+  from: string;
+  to: string;
+  /** The source was copied and stays in place. */
+  copied: boolean;
+}
+
+/** Payload of "doc-changed". */
+export interface DocChange {
+  name: string;
+  value: unknown;
+  /** Label of the window whose write caused the change. */
+  origin: string;
+}
