@@ -33,6 +33,10 @@ export function invoke<T>(command: string, args: CommandArgs = {}): Promise<T> {
 }
 
 /** Calls one of the framework's own operations, which the host checks against the grant. */
-export function invokeOperation<T>(set: string, operation: string, args: CommandArgs = {}): Promise<T> {
+export function invokeOperation<T>(
+  set: string,
+  operation: string,
+  args: CommandArgs = {},
+): Promise<T> {
   return post<T>(`/op/${encodeURIComponent(set)}/${encodeURIComponent(operation)}`, args);
 }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test: page tests, host tests
+# and the end-to-end tests of the real executable on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+
+echo "== page tests"
+(cd pages && npx vitest run)
+
+echo "== host tests"
+xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir out --output-on-failure -j 4
+
+echo "== end-to-end tests"
+xvfb-run -a -s "-screen 0 1280x800x24" node --experimental-websocket --test --test-concurrency=1 tests/e2e/

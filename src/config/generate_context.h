@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/context.h"
+
+namespace corvastel_lib::config {
+
+// Makes the built-in configuration record. Throws when a built-in value is
+// unusable (the caller then ends the process with code 101).
+platform::Context generate_context();
+
+}  // namespace corvastel_lib::config

@@ -1,0 +1,24 @@
+#pragma once
+// Semantic versions ("1.2.3", "1.2.3-beta.1+build.5").
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvastel_lib::config {
+
+struct SemanticVersion {
+  uint64_t major = 0;
+  uint64_t minor = 0;
+  uint64_t patch = 0;
+  std::string pre_release;  // without the leading "-"; empty when there is none
+  std::string build;        // without the leading "+"; empty when there is none
+
+  bool operator==(const SemanticVersion&) const = default;
+};
+
+// The version that the text spells, or nothing when it is not a semantic
+// version (leading zeros, empty parts, signs, spaces and the like).
+std::optional<SemanticVersion> parse_semantic_version(std::string_view text);
+
+}  // namespace corvastel_lib::config

@@ -1,0 +1,29 @@
+#pragma once
+// The folder and file commands, as the dispatcher calls them once their
+// arguments are read.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/fs_watch_fwd.h"
+#include "platform/invocation.h"
+
+namespace corvastel_lib::platform {
+class App;
+}
+
+namespace corvastel_lib::files {
+
+platform::CommandResult get_folders(platform::App& app);
+platform::CommandResult list_desktop(platform::App& app);
+platform::CommandResult list_folder(platform::App& app, std::string path);
+platform::CommandResult watch_set(platform::App& app, FsWatch& watch,
+                                  std::vector<std::string> paths);
+platform::CommandResult rename_item(platform::App& app, std::string path, std::string new_name);
+platform::CommandResult create_folder(platform::App& app, std::string dir, std::string name);
+platform::CommandResult move_items(platform::App& app, std::vector<std::string> paths,
+                                   std::string dest_dir,
+                                   std::optional<std::vector<std::string>> exact_name);
+platform::CommandResult trash_items(platform::App& app, std::vector<std::string> paths);
+
+}  // namespace corvastel_lib::files

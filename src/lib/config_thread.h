@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/context.h"
+
+namespace corvastel_lib {
+
+// Makes the built-in configuration on a thread with an 8 MiB stack and
+// waits for it. Ends the process when the thread cannot be made (fatal) or
+// when making the configuration fails (code 101).
+platform::Context make_context_on_config_thread();
+
+}  // namespace corvastel_lib

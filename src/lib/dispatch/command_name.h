@@ -1,0 +1,39 @@
+#pragma once
+// The host's command names and their exact, case-sensitive lookup.
+#include <optional>
+#include <string_view>
+
+namespace corvastel_lib::dispatch {
+
+enum class Command {
+  doc_get,
+  doc_set,
+  os_locale,
+  open_settings,
+  set_tray_locale,
+  windows_icons_hidden,
+  set_windows_icons_hidden,
+  desk_info,
+  get_system,
+  cursor_over_foreign,
+  open_item,
+  shell_menu,
+  clipboard_copy,
+  clipboard_paste,
+  start_native_drag,
+  get_folders,
+  list_desktop,
+  list_folder,
+  watch_set,
+  rename_item,
+  create_folder,
+  move_items,
+  trash_items,
+};
+
+// The command of that exact name, byte for byte; absent for any other.
+std::optional<Command> find_command(std::string_view name);
+
+std::string_view command_name(Command command);
+
+}  // namespace corvastel_lib::dispatch

@@ -1,0 +1,162 @@
+#include "lib/dispatch/dispatch_command.h"
+
+#include <utility>
+
+#include "files/files_commands.h"
+#include "lib/app_state.h"
+#include "lib/dispatch/argument_reader.h"
+#include "lib/dispatch/command_name.h"
+#include "lib/host_commands.h"
+#include "platform/app.h"
+#include "shell/shell_commands.h"
+#include "store/store_commands.h"
+
+namespace corvastel_lib {
+namespace {
+
+using dispatch::ArgumentReader;
+using dispatch::Command;
+
+// Runs the command's code only when every argument was read; otherwise
+// answers the first failure.
+template <class Code>
+void answer(const ArgumentReader& in, platform::Responder& responder, Code&& code) {
+  if (!in.ok()) return responder.reject(*in.error());
+  responder.respond(std::forward<Code>(code)());
+}
+
+constexpr auto kAppState = [](const platform::StateRegistry& states) {
+  return try_app_state(states);
+};
+
+// Reads each command's arguments in its order, then calls its code.
+void run(Command command, platform::App& app, ArgumentReader& in,
+         std::shared_ptr<platform::Responder> responder) {
+  platform::Responder& out = *responder;
+  switch (command) {
+    case Command::doc_get: {
+      auto store = in.state("store", store::try_store);
+      auto name = in.text("name");
+      return answer(in, out, [&] { return store::doc_get(app, *store, std::move(name)); });
+    }
+    case Command::doc_set: {
+      auto* window = in.calling_window();
+      auto store = in.state("store", store::try_store);
+      auto name = in.text("name");
+      auto value = in.any("value");
+      auto broadcast = in.optional_boolean("broadcast").value_or(true);
+      return answer(in, out, [&] {
+        return store::doc_set(app, *window, *store, std::move(name), std::move(value), broadcast);
+      });
+    }
+    case Command::os_locale:
+      return answer(in, out, [] { return os_locale(); });
+    case Command::open_settings:
+      return open_settings(app, std::move(responder));
+    case Command::set_tray_locale: {
+      auto state = in.state("state", kAppState);
+      auto locale = in.text("locale");
+      return answer(in, out, [&] { return set_tray_locale(*state, locale); });
+    }
+    case Command::windows_icons_hidden: {
+      auto state = in.state("state", kAppState);
+      return answer(in, out, [&] { return windows_icons_hidden(*state); });
+    }
+    case Command::set_windows_icons_hidden: {
+      auto hidden = in.boolean("hidden");
+      return answer(in, out, [&] { return set_windows_icons_hidden(app, hidden); });
+    }
+    case Command::desk_info: {
+      auto* window = in.calling_window();
+      return answer(in, out, [&] { return shell::desk_info(app, *window); });
+    }
+    case Command::get_system:
+      return answer(in, out, [&] { return shell::get_system(app); });
+    case Command::cursor_over_foreign:
+      return answer(in, out, [&] { return shell::cursor_over_foreign(app); });
+    case Command::open_item: {
+      auto path = in.text("path");
+      auto verb = in.optional_text("verb");
+      return answer(in, out,
+                    [&] { return shell::open_item(app, std::move(path), std::move(verb)); });
+    }
+    case Command::shell_menu: {
+      auto* window = in.calling_window();
+      auto paths = in.texts("paths");
+      auto background_of = in.optional_text("backgroundOf");
+      auto x = in.number("x");
+      auto y = in.number("y");
+      auto extended = in.optional_boolean("extended").value_or(false);
+      return answer(in, out, [&] {
+        return shell::shell_menu(app, *window, std::move(paths), std::move(background_of), x, y,
+                                 extended);
+      });
+    }
+    case Command::clipboard_copy: {
+      auto paths = in.texts("paths");
+      auto cut = in.boolean("cut");
+      return answer(in, out, [&] { return shell::clipboard_copy(app, std::move(paths), cut); });
+    }
+    case Command::clipboard_paste: {
+      auto dest_dir = in.text("destDir");
+      return answer(in, out, [&] { return shell::clipboard_paste(app, std::move(dest_dir)); });
+    }
+    case Command::start_native_drag: {
+      auto* window = in.calling_window();
+      auto paths = in.texts("paths");
+      return answer(in, out,
+                    [&] { return shell::start_native_drag(app, *window, std::move(paths)); });
+    }
+    case Command::get_folders:
+      return answer(in, out, [&] { return files::get_folders(app); });
+    case Command::list_desktop:
+      return answer(in, out, [&] { return files::list_desktop(app); });
+    case Command::list_folder: {
+      auto path = in.text("path");
+      return answer(in, out, [&] { return files::list_folder(app, std::move(path)); });
+    }
+    case Command::watch_set: {
+      auto watch = in.state("state", files::try_fs_watch);
+      auto paths = in.texts("paths");
+      return answer(in, out, [&] { return files::watch_set(app, *watch, std::move(paths)); });
+    }
+    case Command::rename_item: {
+      auto path = in.text("path");
+      auto new_name = in.text("newName");
+      return answer(in, out,
+                    [&] { return files::rename_item(app, std::move(path), std::move(new_name)); });
+    }
+    case Command::create_folder: {
+      auto dir = in.text("dir");
+      auto name = in.text("name");
+      return answer(in, out,
+                    [&] { return files::create_folder(app, std::move(dir), std::move(name)); });
+    }
+    case Command::move_items: {
+      auto paths = in.texts("paths");
+      auto dest_dir = in.text("destDir");
+      auto exact_name = in.optional_texts("exactName");
+      return answer(in, out, [&] {
+        return files::move_items(app, std::move(paths), std::move(dest_dir), std::move(exact_name));
+      });
+    }
+    case Command::trash_items: {
+      auto paths = in.texts("paths");
+      return answer(in, out, [&] { return files::trash_items(app, std::move(paths)); });
+    }
+  }
+}
+
+}  // namespace
+
+bool dispatch_command(platform::App& app, platform::Invocation invocation) {
+  const auto command = dispatch::find_command(invocation.command);
+  if (!command) return false;
+  ArgumentReader in(
+      invocation.command, invocation.args, app.states(),
+      [&app](const std::string& label) { return app.windows().get(label); }, invocation.label);
+  run(*command, app, in, std::move(invocation.responder));
+  return true;
+}
+
+}  // namespace corvastel_lib

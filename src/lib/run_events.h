@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/app.h"
+
+namespace corvastel_lib {
+
+// The handler of the loop's run events.
+void on_run_event(platform::App& app, platform::RunEvent& event);
+
+}  // namespace corvastel_lib

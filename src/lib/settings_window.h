@@ -1,0 +1,12 @@
+#pragma once
+
+namespace corvastel_lib {
+namespace platform {
+class App;
+}
+
+// Shows the settings window, making it first when there is none, and gives it
+// the focus. Called from the runtime's workers as well as the main thread.
+void open_settings_window(platform::App& app);
+
+}  // namespace corvastel_lib

@@ -1,0 +1,34 @@
+#include "lib/setup.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "lib/watchdog.h"
+#include "shell/apply_icons_hidden.h"
+#include "shell/desk_windows.h"
+
+namespace corvastel_lib {
+
+std::optional<std::string> setup_app(platform::App& app) {
+  // 1. The watchdog chain brings the desktop icons back however we end.
+  spawn_watchdog("--corvastel-watchdog-launch", static_cast<uint32_t>(::getpid()));
+
+  // 2-3. The application-data folder and its backups folder.
+  const auto data_dir = app.app_data_dir();
+  if (!data_dir) return "the application-data folder cannot be found";
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(*data_dir) / "backups", ignored);
+
+  // The document store, the settings read, folder watching and the tray join
+  // here as their subsystems arrive; until then icons_hidden keeps its start
+  // value.
+
+  // 13. One desk window per monitor, then the icons-hidden state.
+  shell::create_desk_windows(app);
+  shell::apply_icons_hidden(app);
+  return std::nullopt;
+}
+
+}  // namespace corvastel_lib

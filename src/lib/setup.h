@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/app.h"
+
+namespace corvastel_lib {
+
+// The set-up hook: runs once on the main thread when the loop is first
+// ready. Answers an error text when the program cannot go on.
+std::optional<std::string> setup_app(platform::App& app);
+
+}  // namespace corvastel_lib

@@ -1,0 +1,42 @@
+// The executable's entry: chooses a mode from the command line before
+// anything of the application exists. The three short modes end with code 0
+// and write nothing; the normal run never comes back here.
+#include <string_view>
+#include <vector>
+
+#include "lib/entry_modes.h"
+#include "lib/run.h"
+#include "lib/watchdog.h"
+#include "shell/desktop_icons.h"
+
+namespace {
+
+corvastel_lib::ModeChoice mode_from_command_line(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv, argv + argc);
+  return corvastel_lib::choose_mode(arguments);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using corvastel_lib::Mode;
+  // The argument list is gone once the choice is made.
+  const corvastel_lib::ModeChoice choice = mode_from_command_line(argc, argv);
+  switch (choice.mode) {
+    case Mode::restore_icons:
+      corvastel_lib::shell::show_desktop_listview();
+      return 0;
+    case Mode::watchdog_launch:
+      corvastel_lib::spawn_watchdog(corvastel_lib::kWatchdogOption, choice.process_id);
+      return 0;
+    case Mode::watchdog:
+      corvastel_lib::wait_for_process_end(choice.process_id);
+      corvastel_lib::shell::show_desktop_listview();
+      return 0;
+    case Mode::end_at_once:
+      return 0;
+    case Mode::normal_run:
+      break;
+  }
+  corvastel_lib::run();
+}

@@ -1,0 +1,127 @@
+#include "platform/app.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+
+#include "platform/backend/web_view_backend.h"
+#include "platform/bridge/bridge.h"
+#include "platform/fatal.h"
+#include "platform/main_thread.h"
+
+namespace corvastel_lib::platform {
+namespace {
+
+// SIGTERM and SIGINT take the normal exit path, as a session logout should.
+gboolean on_terminate(gpointer app) {
+  static_cast<App*>(app)->request_exit(0);
+  return G_SOURCE_CONTINUE;
+}
+
+GObjectPtr<GdkPixbuf> pixbuf_of(const Image& image) {
+  if (image.width == 0 || image.height == 0 ||
+      image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+    return nullptr;
+  GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
+                                static_cast<int>(image.height), static_cast<int>(image.width * 4));
+  g_bytes_unref(bytes);
+  return GObjectPtr<GdkPixbuf>(pixbuf);
+}
+
+}  // namespace
+
+App::App(AppBuilder builder, Context context)
+    : builder_(std::move(builder)), context_(std::move(context)) {}
+
+App::~App() {
+  windows_.reset();  // windows before the bridge their pages talk to
+  bridge_.reset();
+  if (loop_) g_main_loop_unref(loop_);
+}
+
+std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string* error) {
+  mark_main_thread();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    if (error) *error = "cannot open the display";
+    return nullptr;
+  }
+  std::unique_ptr<App> app(new App(std::move(builder), std::move(context)));
+  app->bridge_ = Bridge::start(*app, error);
+  if (!app->bridge_) return nullptr;
+  Bridge* bridge = app->bridge_.get();
+  app->windows_ = std::make_unique<WindowManager>(
+      make_web_view_backend(), [bridge](const WindowSettings& settings) {
+        return PageIdentity{bridge->url(settings.page), settings.label, bridge->token()};
+      });
+  if (app->context_.default_window_icon) {
+    app->icon_ = pixbuf_of(*app->context_.default_window_icon);
+    app->windows_->set_default_icon(app->icon_.get());
+  }
+  for (auto& registration : app->builder_.state) registration(*app);
+  return app;
+}
+
+int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
+  on_run_event_ = std::move(on_run_event);
+  loop_ = g_main_loop_new(nullptr, FALSE);
+  g_unix_signal_add(SIGTERM, on_terminate, this);
+  g_unix_signal_add(SIGINT, on_terminate, this);
+  post_to_main([this] {
+    if (builder_.setup) {
+      if (auto failure = builder_.setup(*this)) fatal("set-up failed: " + *failure);
+    }
+    RunEvent ready{RunEventKind::Ready};
+    if (on_run_event_) on_run_event_(*this, ready);
+  });
+  g_main_loop_run(loop_);
+  return exit_code_;
+}
+
+void App::emit(const std::string& event, OrderedJson payload) {
+  bridge_->events().emit(event, std::move(payload));
+}
+
+void App::request_exit(std::optional<int> code) {
+  post_to_main([this, code] { dispatch_exit_request(code); });
+}
+
+void App::dispatch_exit_request(std::optional<int> code) {
+  if (exiting_) return;
+  ExitRequest request{code};
+  RunEvent event{RunEventKind::ExitRequested, &request};
+  if (on_run_event_) on_run_event_(*this, event);
+  if (request.prevented) return;
+  exiting_ = true;
+  exit_code_ = code.value_or(0);
+  RunEvent exit_event{RunEventKind::Exit};
+  if (on_run_event_) on_run_event_(*this, exit_event);
+  if (loop_) g_main_loop_quit(loop_);
+}
+
+std::optional<std::string> App::app_data_dir() const {
+  const char* config = g_get_user_config_dir();
+  if (!config || !*config || context_.identifier.empty()) return std::nullopt;
+  return std::string(config) + "/" + context_.identifier;
+}
+
+void App::handle_command(Invocation invocation) {
+  auto responder = invocation.responder;
+  const std::string name = invocation.command;
+  if (!builder_.command_handler || !builder_.command_handler(*this, std::move(invocation)))
+    responder->reject("command " + name + " not found");
+}
+
+void App::handle_operation(const std::string& name, const std::string& label, const Json& args,
+                           std::shared_ptr<Responder> responder) {
+  if (name == "app:version") return responder->resolve(context_.version);
+  if (name == "app:name") return responder->resolve(context_.product_name);
+  for (const auto& [registered, operation] : builder_.operations) {
+    if (registered == name) return operation(*this, label, args, std::move(responder));
+  }
+  responder->reject("operation " + name + " is not available in this build");
+}
+
+}  // namespace corvastel_lib::platform

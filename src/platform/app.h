@@ -1,0 +1,102 @@
+#pragma once
+// The application: main loop, shared state, windows, the loopback bridge,
+// events, the asynchronous runtime and run events.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/context.h"
+#include "platform/gobject_ptr.h"
+#include "platform/invocation.h"
+#include "platform/json.h"
+#include "platform/state_registry.h"
+#include "platform/windows.h"
+#include "platform/worker_pool.h"
+
+namespace corvastel_lib::platform {
+
+class App;
+class Bridge;
+
+// Asked before the loop ends. Without a code (the last window closed, say)
+// a handler may prevent the exit.
+struct ExitRequest {
+  std::optional<int> code;
+  bool prevented = false;
+  void prevent() { prevented = true; }
+};
+
+enum class RunEventKind { Ready, ExitRequested, Exit };
+
+struct RunEvent {
+  RunEventKind kind;
+  ExitRequest* exit_request = nullptr;  // set for ExitRequested
+};
+
+// A page-facing framework operation ("set:operation"), checked against the
+// grant before it runs. Answers like a command.
+using Operation = std::function<void(App&, const std::string& label, const Json& args,
+                                     std::shared_ptr<Responder>)>;
+
+struct AppBuilder {
+  // Answers false for a command it does not know.
+  std::function<bool(App&, Invocation)> command_handler;
+  // Runs once on the main thread at the first ready event; answers an error text on failure.
+  std::function<std::optional<std::string>(App&)> setup;
+  std::vector<std::pair<std::string, Operation>> operations;
+  std::vector<std::function<void(App&)>> state;  // registrations, in order
+};
+
+class App {
+ public:
+  // Builds the application; answers nothing and sets error on failure.
+  static std::unique_ptr<App> build(AppBuilder builder, Context context, std::string* error);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs the main loop; answers the exit code.
+  int run(std::function<void(App&, RunEvent&)> on_run_event);
+
+  StateRegistry& states() { return states_; }
+  const Context& context() const { return context_; }
+  WindowManager& windows() { return *windows_; }
+  WorkerPool& runtime() { return runtime_; }
+  Bridge& bridge() { return *bridge_; }
+
+  // Emits an event to every page listening for its name, from any thread, in
+  // the order each thread emits.
+  void emit(const std::string& event, OrderedJson payload);
+
+  // Asks the loop to end (any thread); run events decide whether it does.
+  void request_exit(std::optional<int> code);
+
+  // The folder for the application's data: $XDG_CONFIG_HOME/<identifier>.
+  std::optional<std::string> app_data_dir() const;
+
+  // Called by the bridge for each accepted call.
+  void handle_command(Invocation invocation);
+  void handle_operation(const std::string& name, const std::string& label, const Json& args,
+                        std::shared_ptr<Responder> responder);
+
+ private:
+  App(AppBuilder builder, Context context);
+  void dispatch_exit_request(std::optional<int> code);
+
+  AppBuilder builder_;
+  Context context_;
+  StateRegistry states_;
+  WorkerPool runtime_;
+  std::unique_ptr<Bridge> bridge_;
+  std::unique_ptr<WindowManager> windows_;
+  std::function<void(App&, RunEvent&)> on_run_event_;
+  GObjectPtr<GdkPixbuf> icon_;
+  GMainLoop* loop_ = nullptr;
+  int exit_code_ = 0;
+  bool exiting_ = false;
+};
+
+}  // namespace corvastel_lib::platform

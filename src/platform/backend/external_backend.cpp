@@ -1,0 +1,20 @@
+// End-to-end builds: windows stay empty and a test browser opens each page
+// from outside with "?label=…&token=…".
+#include "platform/backend/web_view_backend.h"
+
+namespace corvastel_lib::platform {
+namespace {
+
+class ExternalBackend final : public WebViewBackend {
+ public:
+  void attach(GtkWindow*, const WindowSettings&, const PageIdentity&) override {}
+  const char* name() const override { return "external"; }
+};
+
+}  // namespace
+
+std::unique_ptr<WebViewBackend> make_web_view_backend() {
+  return std::make_unique<ExternalBackend>();
+}
+
+}  // namespace corvastel_lib::platform

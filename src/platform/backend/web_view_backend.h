@@ -1,0 +1,24 @@
+#pragma once
+// What a window shows: the product's backend puts a WebKitGTK web view with
+// the page into it; the end-to-end backend leaves the window empty and lets
+// a test browser open the page from outside.
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/windows.h"
+
+namespace corvastel_lib::platform {
+
+class WebViewBackend {
+ public:
+  virtual ~WebViewBackend() = default;
+  virtual void attach(GtkWindow* window, const WindowSettings& settings,
+                      const PageIdentity& page) = 0;
+  virtual const char* name() const = 0;
+};
+
+// Defined by whichever backend the executable is linked with.
+std::unique_ptr<WebViewBackend> make_web_view_backend();
+
+}  // namespace corvastel_lib::platform

@@ -1,0 +1,57 @@
+// The product's windows: a WebKitGTK web view showing the window's page. A
+// user script hands the page its label and token before any page script runs.
+#include <webkit2/webkit2.h>
+
+#include "platform/backend/web_view_backend.h"
+#include "platform/gobject_ptr.h"
+#include "platform/json.h"
+
+namespace corvastel_lib::platform {
+namespace {
+
+class WebKitBackend final : public WebViewBackend {
+ public:
+  // One ephemeral context for every window: no cookies or caches on disk.
+  WebKitBackend() : context_(adopt(webkit_web_context_new_ephemeral())) {}
+
+  void attach(GtkWindow* window, const WindowSettings& settings,
+              const PageIdentity& page) override {
+    GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+    const std::string boot = "window.__CORVASTEL__ = Object.freeze(" +
+                             Json{{"label", page.label}, {"token", page.token}}.dump() + ");";
+    WebKitUserScript* script =
+        webkit_user_script_new(boot.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content.get(), script);
+    webkit_user_script_unref(script);
+
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                              "user-content-manager", content.get(), nullptr));
+    if (settings.transparent) {
+      const GdkRGBA clear{0, 0, 0, 0};
+      webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
+    }
+    gtk_container_add(GTK_CONTAINER(window), view);
+
+    // The first request carries the token in a header; the answer sets the
+    // cookie that the page's own requests carry from then on.
+    WebKitURIRequest* request = webkit_uri_request_new(page.url.c_str());
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
+      soup_message_headers_replace(headers, "X-Corvastel-Token", page.token.c_str());
+    webkit_web_view_load_request(WEBKIT_WEB_VIEW(view), request);
+    g_object_unref(request);
+  }
+
+  const char* name() const override { return "webkit"; }
+
+ private:
+  GObjectPtr<WebKitWebContext> context_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebViewBackend> make_web_view_backend() {
+  return std::make_unique<WebKitBackend>();
+}
+
+}  // namespace corvastel_lib::platform

@@ -1,0 +1,53 @@
+#pragma once
+// The loopback bridge: one HTTP server on 127.0.0.1 that serves the embedded
+// pages, takes page commands and framework operations, and carries events.
+#include <libsoup/soup.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/bridge/event_channel.h"
+#include "platform/bridge/runtime_file.h"
+#include "platform/json.h"
+
+namespace corvastel_lib::platform {
+
+class App;
+
+class Bridge {
+ public:
+  // Listens on a random loopback port; nothing and an error text on failure.
+  static std::unique_ptr<Bridge> start(App& app, std::string* error);
+  ~Bridge();
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  uint16_t port() const { return port_; }
+  const std::string& token() const { return token_; }
+  std::string origin() const;                       // "http://127.0.0.1:<port>"
+  std::string url(const std::string& route) const;  // origin + route
+  EventChannel& events() { return events_; }
+
+ private:
+  explicit Bridge(App& app);
+  static void on_request_read(SoupServer*, SoupServerMessage* msg, gpointer self);
+  static void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
+                         gpointer self);
+  static void on_websocket(SoupServer*, SoupServerMessage* msg, const char* path,
+                           SoupWebsocketConnection* connection, gpointer self);
+
+  void serve_asset(SoupServerMessage* msg, const std::string& path);
+  void serve_command(SoupServerMessage* msg, const std::string& command);
+  void serve_operation(SoupServerMessage* msg, const std::string& operation);
+
+  App& app_;
+  SoupServer* server_ = nullptr;  // owned
+  uint16_t port_ = 0;
+  std::string token_;
+  std::string host_;  // "127.0.0.1:<port>"
+  EventChannel events_;
+  std::unique_ptr<RuntimeFile> runtime_file_;
+};
+
+}  // namespace corvastel_lib::platform

@@ -1,0 +1,104 @@
+#include "platform/bridge/event_channel.h"
+
+#include <algorithm>
+
+#include "platform/main_thread.h"
+
+namespace corvastel_lib::platform {
+
+struct EventChannel::Page {
+  SoupWebsocketConnection* connection;  // one reference held
+  std::string label;
+  std::set<std::string> listening;
+  gulong message_handler = 0;
+  gulong closed_handler = 0;
+};
+
+EventChannel::EventChannel() = default;
+
+EventChannel::~EventChannel() {
+  for (auto& page : pages_) {
+    g_signal_handler_disconnect(page->connection, page->message_handler);
+    g_signal_handler_disconnect(page->connection, page->closed_handler);
+    g_object_unref(page->connection);
+  }
+}
+
+void EventChannel::add(SoupWebsocketConnection* connection, std::string label) {
+  auto page = std::make_unique<Page>();
+  page->connection = connection;
+  g_object_ref(connection);
+  page->label = std::move(label);
+  page->message_handler =
+      g_signal_connect(connection, "message", G_CALLBACK(&EventChannel::on_message), this);
+  page->closed_handler =
+      g_signal_connect(connection, "closed", G_CALLBACK(&EventChannel::on_closed), this);
+  pages_.push_back(std::move(page));
+}
+
+size_t EventChannel::connection_count() const { return pages_.size(); }
+
+void EventChannel::on_message(SoupWebsocketConnection* connection, gint type, GBytes* message,
+                              gpointer self_ptr) {
+  auto* self = static_cast<EventChannel*>(self_ptr);
+  if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+  auto it = std::find_if(self->pages_.begin(), self->pages_.end(),
+                         [&](const auto& p) { return p->connection == connection; });
+  if (it == self->pages_.end()) return;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(message, &size));
+  const Json frame = Json::parse(std::string_view(data, size), nullptr, false);
+  if (!frame.is_object()) return;
+  if (auto listen = frame.find("listen"); listen != frame.end() && listen->is_string()) {
+    (*it)->listening.insert(listen->get<std::string>());
+    const std::string ack = OrderedJson{{"listening", *listen}}.dump();
+    soup_websocket_connection_send_text(connection, ack.c_str());
+  } else if (auto un = frame.find("unlisten"); un != frame.end() && un->is_string()) {
+    (*it)->listening.erase(un->get<std::string>());
+  }
+}
+
+void EventChannel::on_closed(SoupWebsocketConnection* connection, gpointer self_ptr) {
+  auto* self = static_cast<EventChannel*>(self_ptr);
+  auto it = std::find_if(self->pages_.begin(), self->pages_.end(),
+                         [&](const auto& p) { return p->connection == connection; });
+  if (it == self->pages_.end()) return;
+  g_signal_handler_disconnect(connection, (*it)->message_handler);
+  g_signal_handler_disconnect(connection, (*it)->closed_handler);
+  g_object_unref(connection);
+  self->pages_.erase(it);
+}
+
+void EventChannel::emit(const std::string& event, OrderedJson payload) {
+  OrderedJson frame;
+  frame["event"] = event;
+  frame["payload"] = std::move(payload);
+  bool post = false;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.emplace_back(event, frame.dump());
+    post = !drain_posted_;
+    drain_posted_ = true;
+  }
+  // One drain for everything queued keeps a single order for all emitters.
+  if (post) post_to_main([this] { drain(); });
+}
+
+void EventChannel::drain() {
+  std::deque<std::pair<std::string, std::string>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+    drain_posted_ = false;
+  }
+  for (const auto& [event, text] : batch) {
+    for (const auto& page : pages_) {
+      if (!page->listening.contains(event)) continue;
+      if (soup_websocket_connection_get_state(page->connection) != SOUP_WEBSOCKET_STATE_OPEN)
+        continue;
+      soup_websocket_connection_send_text(page->connection, text.c_str());
+    }
+  }
+}
+
+}  // namespace corvastel_lib::platform

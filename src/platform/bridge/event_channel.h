@@ -1,0 +1,42 @@
+#pragma once
+// One WebSocket per page. A page names the events it listens to; the host
+// sends each event to every page listening for it, in the order emitted.
+#include <libsoup/soup.h>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace corvastel_lib::platform {
+
+class EventChannel {
+ public:
+  EventChannel();
+  ~EventChannel();
+  EventChannel(const EventChannel&) = delete;
+  EventChannel& operator=(const EventChannel&) = delete;
+
+  // Takes a newly opened connection of a page (main thread).
+  void add(SoupWebsocketConnection* connection, std::string label);
+  // Any thread. Delivered on the main thread.
+  void emit(const std::string& event, OrderedJson payload);
+  size_t connection_count() const;
+
+ private:
+  struct Page;
+  static void on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self);
+  static void on_closed(SoupWebsocketConnection* connection, gpointer self);
+  void drain();
+
+  std::vector<std::unique_ptr<Page>> pages_;  // main thread only
+  std::mutex mutex_;
+  std::deque<std::pair<std::string, std::string>> queue_;  // event name, frame text
+  bool drain_posted_ = false;
+};
+
+}  // namespace corvastel_lib::platform

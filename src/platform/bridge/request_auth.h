@@ -1,0 +1,33 @@
+#pragma once
+// The bridge's first check on every request, before anything runs: the Host
+// must be exactly our loopback address and the request must carry the token.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvastel_lib::platform {
+
+struct RequestFacts {
+  std::string_view method;
+  std::optional<std::string_view> host;
+  std::optional<std::string_view> token_header;
+  std::optional<std::string_view> cookie_header;
+  std::optional<std::string_view> token_query;  // only honoured for GET
+};
+
+enum class TokenSource { None, Header, Cookie, Query };
+
+struct AuthDecision {
+  bool allowed = false;
+  TokenSource source = TokenSource::None;
+};
+
+inline constexpr std::string_view kTokenCookie = "corvastel_token";
+
+AuthDecision authorize_request(const RequestFacts& facts, std::string_view expected_host,
+                               std::string_view token);
+
+// The value of one cookie in a Cookie header, if present.
+std::optional<std::string> cookie_value(std::string_view header, std::string_view name);
+
+}  // namespace corvastel_lib::platform

@@ -1,0 +1,32 @@
+#pragma once
+// The asynchronous runtime: a few worker threads that run detached tasks.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace corvastel_lib::platform {
+
+class WorkerPool {
+ public:
+  explicit WorkerPool(unsigned workers = 2);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Queues a task; nobody waits for it.
+  void spawn(std::function<void()> task);
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<std::jthread> threads_;
+};
+
+}  // namespace corvastel_lib::platform

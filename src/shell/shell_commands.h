@@ -1,0 +1,32 @@
+#pragma once
+// The desktop and shell commands, as the dispatcher calls them once their
+// arguments are read.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/invocation.h"
+
+namespace corvastel_lib::platform {
+class App;
+class Window;
+}  // namespace corvastel_lib::platform
+
+namespace corvastel_lib::shell {
+
+platform::CommandResult desk_info(platform::App& app, platform::Window& window);
+platform::CommandResult get_system(platform::App& app);
+platform::CommandResult cursor_over_foreign(platform::App& app);
+platform::CommandResult open_item(platform::App& app, std::string path,
+                                  std::optional<std::string> verb);
+platform::CommandResult shell_menu(platform::App& app, platform::Window& window,
+                                   std::vector<std::string> paths,
+                                   std::optional<std::string> background_of, double x, double y,
+                                   bool extended);
+platform::CommandResult clipboard_copy(platform::App& app, std::vector<std::string> paths,
+                                       bool cut);
+platform::CommandResult clipboard_paste(platform::App& app, std::string dest_dir);
+platform::CommandResult start_native_drag(platform::App& app, platform::Window& window,
+                                          std::vector<std::string> paths);
+
+}  // namespace corvastel_lib::shell

@@ -1,0 +1,89 @@
+// Starts the real Corvastel executable in a private runtime and config
+// folder and reads where its bridge listens.
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, existsSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+
+export const ROOT = join(
+  dirname(fileURLToPath(import.meta.url)),
+  "..",
+  "..",
+  "..",
+);
+export const E2E_EXE = join(ROOT, "out", "corvastel-e2e");
+export const PRODUCT_EXE = join(ROOT, "out", "corvastel");
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * Starts the executable; resolves once its bridge file exists.
+ * options.env is merged over a clean locale environment.
+ */
+export async function startHost({ exe = E2E_EXE, env = {}, args = [] } = {}) {
+  const home = mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
+  const runtimeDir = join(home, "run");
+  const configDir = join(home, "config");
+  const fullEnv = { ...process.env };
+  for (const key of ["LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"])
+    delete fullEnv[key];
+  Object.assign(fullEnv, {
+    HOME: home,
+    XDG_RUNTIME_DIR: runtimeDir,
+    XDG_CONFIG_HOME: configDir,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    ...env,
+  });
+  const { mkdirSync } = await import("node:fs");
+  mkdirSync(runtimeDir, { mode: 0o700, recursive: true });
+  const child = spawn(exe, args, {
+    env: fullEnv,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let stderr = "";
+  let stdout = "";
+  child.stderr.on("data", (d) => (stderr += d));
+  child.stdout.on("data", (d) => (stdout += d));
+  const exited = new Promise((resolve) =>
+    child.on("exit", (code, signal) => resolve({ code, signal })),
+  );
+
+  const file = join(runtimeDir, "corvastel-bridge.json");
+  for (let i = 0; i < 300 && !existsSync(file); i++) {
+    if (child.exitCode !== null) break;
+    await sleep(50);
+  }
+  if (!existsSync(file)) {
+    child.kill("SIGKILL");
+    throw new Error(`the host did not start: ${stderr}`);
+  }
+  const bridge = JSON.parse(readFileSync(file, "utf8"));
+  const origin = `http://127.0.0.1:${bridge.port}`;
+  return {
+    child,
+    bridge,
+    origin,
+    runtimeDir,
+    configDir,
+    bridgeFile: file,
+    output: () => ({ stdout, stderr }),
+    exited,
+    async stop() {
+      if (child.exitCode === null) child.kill("SIGTERM");
+      const result = await exited;
+      rmSync(home, { recursive: true, force: true });
+      return result;
+    },
+  };
+}
+
+/** Polls until the predicate holds or the bound runs out (no timing assertion). */
+export async function waitFor(predicate, { tries = 200, delay = 50 } = {}) {
+  for (let i = 0; i < tries; i++) {
+    if (await predicate()) return true;
+    await sleep(delay);
+  }
+  return false;
+}

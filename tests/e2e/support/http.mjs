@@ -1,0 +1,56 @@
+// Raw HTTP to the bridge, with full control over the Host header.
+import http from "node:http";
+
+export function request(
+  host,
+  { method = "GET", path = "/", headers = {}, body } = {},
+) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(
+      {
+        host: "127.0.0.1",
+        port: host.bridge.port,
+        method,
+        path,
+        headers: { Host: `127.0.0.1:${host.bridge.port}`, ...headers },
+      },
+      (res) => {
+        let text = "";
+        res.setEncoding("utf8");
+        res.on("data", (d) => (text += d));
+        res.on("end", () =>
+          resolve({ status: res.statusCode, headers: res.headers, text }),
+        );
+      },
+    );
+    req.on("error", reject);
+    if (body !== undefined) req.write(body);
+    req.end();
+  });
+}
+
+/** Calls a host command the way the page library does. */
+export async function command(
+  host,
+  name,
+  args = {},
+  { label = "desk-0", token } = {},
+) {
+  const res = await request(host, {
+    method: "POST",
+    path: `/ipc/${name}`,
+    headers: {
+      "Content-Type": "application/json",
+      "X-Corvastel-Token": token ?? host.bridge.token,
+      "X-Corvastel-Label": label,
+    },
+    body: JSON.stringify(args),
+  });
+  let value;
+  try {
+    value = JSON.parse(res.text);
+  } catch {
+    value = res.text;
+  }
+  return { status: res.status, value };
+}
