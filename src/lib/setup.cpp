@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "lib/entry_modes.h"
 #include "lib/watchdog.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
@@ -13,7 +14,7 @@ namespace corvastel_lib {
 
 std::optional<std::string> setup_app(platform::App& app) {
   // 1. The watchdog chain brings the desktop icons back however we end.
-  spawn_watchdog("--corvastel-watchdog-launch", static_cast<uint32_t>(::getpid()));
+  spawn_watchdog(kWatchdogLaunchOption, static_cast<uint32_t>(::getpid()));
 
   // 2-3. The application-data folder and its backups folder.
   const auto data_dir = app.app_data_dir();
