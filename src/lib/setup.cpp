@@ -8,6 +8,7 @@
 #include "lib/entry_modes.h"
 #include "lib/watchdog.h"
 #include "shell/apply_icons_hidden.h"
+#include "platform/fatal.h"
 #include "shell/desk_windows.h"
 
 namespace corvastel_lib {
@@ -25,6 +26,9 @@ std::optional<std::string> setup_app(platform::App& app) {
   // The document store, the settings read, folder watching and the tray join
   // here as their subsystems arrive; until then icons_hidden keeps its start
   // value.
+
+  // 12. The tray shows the default window icon; a build without one is broken.
+  if (!app.context().default_window_icon) platform::fatal("ikon saknas");
 
   // 13. One desk window per monitor, then the icons-hidden state.
   shell::create_desk_windows(app);
