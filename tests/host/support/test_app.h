@@ -35,19 +35,14 @@ inline std::unique_ptr<platform::App> build_test_app(platform::AppBuilder builde
 }
 
 // Runs the main context until `done` holds, or until a generous bound has
-// passed (only so that a broken test cannot hang). Answers `done()`.
+// passed (only so that a broken test cannot hang). Answers `done()`. It never
+// blocks in the loop, since `done` may be made true by another thread.
 inline bool pump_until(const std::function<bool()>& done,
                        std::chrono::seconds bound = std::chrono::seconds(20)) {
-  bool out_of_time = false;
-  const guint timer = g_timeout_add_seconds(
-      static_cast<guint>(bound.count()),
-      [](gpointer flag) {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &out_of_time);
-  while (!done() && !out_of_time) g_main_context_iteration(nullptr, TRUE);
-  if (!out_of_time) g_source_remove(timer);
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  while (!done() && std::chrono::steady_clock::now() < give_up) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
   return done();
 }
 
