@@ -43,8 +43,14 @@ test("page assets load with the cookie that the first page load set", async () =
   const page = await browser.newPage();
   const failed = [];
   page.on("requestfailed", (r) => failed.push(r.url()));
-  page.on("response", (r) => r.status() >= 400 && failed.push(`${r.status()} ${r.url()}`));
-  const query = new URLSearchParams({ label: "desk-0", token: host.bridge.token });
+  page.on(
+    "response",
+    (r) => r.status() >= 400 && failed.push(`${r.status()} ${r.url()}`),
+  );
+  const query = new URLSearchParams({
+    label: "desk-0",
+    token: host.bridge.token,
+  });
   await page.goto(`${host.origin}/desk?${query}`);
   await page.waitForFunction(() => document.documentElement.lang === "en");
   assert.deepEqual(failed, []);
