@@ -34,6 +34,10 @@ export async function startHost({ exe = E2E_EXE, env = {}, args = [] } = {}) {
     XDG_CONFIG_HOME: configDir,
     XDG_DATA_HOME: join(home, "data"),
     XDG_CACHE_HOME: join(home, "cache"),
+    // Each host's private runtime folder is removed after its test, which
+    // leaves later hosts on the same display pointing at a dead
+    // accessibility bus that GTK would warn about.
+    NO_AT_BRIDGE: "1",
     ...env,
   });
   const { mkdirSync } = await import("node:fs");
