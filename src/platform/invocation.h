@@ -18,17 +18,19 @@ struct CommandArgs {
 };
 
 // What a command answers: a JSON value, or an error that is one JSON string.
+// Results keep their key order, so a record the host builds goes out with its
+// keys as declared; a document (sorted keys) converts in its sorted order.
 struct CommandError {
   std::string message;
 };
-using CommandResult = std::variant<Json, CommandError>;
+using CommandResult = std::variant<OrderedJson, CommandError>;
 
 // Answers a call exactly once, from any thread; later answers are ignored.
 class Responder {
  public:
   virtual ~Responder() = default;
   virtual void respond(CommandResult result) = 0;
-  void resolve(Json value) { respond(std::move(value)); }
+  void resolve(OrderedJson value) { respond(std::move(value)); }
   void reject(std::string message) { respond(CommandError{std::move(message)}); }
 };
 

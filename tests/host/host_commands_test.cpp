@@ -64,7 +64,7 @@ TEST_F(HostCommandTray, SetTrayLocaleIsSwedishOnlyForExactlySv) {
     tray.store_in(state);
 
     const auto answer = set_tray_locale(state, c.locale);
-    EXPECT_EQ(std::get<Json>(answer), nullptr) << c.locale;
+    EXPECT_EQ(std::get<platform::OrderedJson>(answer), nullptr) << c.locale;
 
     const TrayTexts& texts = tray_texts(c.swedish);
     const std::vector<std::string> expected = {
@@ -79,7 +79,7 @@ TEST_F(HostCommandTray, SetTrayLocaleIsSwedishOnlyForExactlySv) {
 
 TEST_F(HostCommandTray, SetTrayLocaleWithoutTrayChangesNothingAndAnswersNull) {
   AppState state;
-  EXPECT_EQ(std::get<Json>(set_tray_locale(state, "sv")), nullptr);
+  EXPECT_EQ(std::get<platform::OrderedJson>(set_tray_locale(state, "sv")), nullptr);
   state.with_tray([](std::optional<TrayItems>& tray) { EXPECT_FALSE(tray.has_value()); });
 }
 
@@ -89,7 +89,7 @@ TEST_F(HostCommandTray, AFailedRelabelKeepsItsTextAndStopsNoOther) {
   tray.store_in(state);
   tray.settings->failing = true;
 
-  EXPECT_EQ(std::get<Json>(set_tray_locale(state, "sv")), nullptr);
+  EXPECT_EQ(std::get<platform::OrderedJson>(set_tray_locale(state, "sv")), nullptr);
   EXPECT_EQ(tray.windows_icons->text(), tray_texts(true).windows_icons);
   EXPECT_EQ(tray.settings->text(), "old");
   EXPECT_EQ(tray.quit->text(), tray_texts(true).quit);
@@ -97,9 +97,9 @@ TEST_F(HostCommandTray, AFailedRelabelKeepsItsTextAndStopsNoOther) {
 
 TEST_F(HostCommandTray, WindowsIconsHiddenAnswersTheFlag) {
   AppState state;
-  EXPECT_EQ(std::get<Json>(windows_icons_hidden(state)), true) << "hidden at first";
+  EXPECT_EQ(std::get<platform::OrderedJson>(windows_icons_hidden(state)), true) << "hidden at first";
   state.store_icons_hidden(false);
-  EXPECT_EQ(std::get<Json>(windows_icons_hidden(state)), false);
+  EXPECT_EQ(std::get<platform::OrderedJson>(windows_icons_hidden(state)), false);
 }
 
 // The flag on a real application: the tray's check mark, the command that

@@ -6,7 +6,7 @@ namespace corvastel_lib::platform {
 namespace {
 
 void finish(SoupServerMessage* msg, const CommandResult& result) {
-  if (const auto* value = std::get_if<Json>(&result)) {
+  if (const auto* value = std::get_if<OrderedJson>(&result)) {
     set_json_response(msg, 200, value->dump());
   } else {
     set_json_response(msg, 400, Json(std::get<CommandError>(result).message).dump());

@@ -46,10 +46,10 @@ class CapturingResponder final : public platform::Responder {
   }
 
   // The answer's value; null JSON when it was an error or none came.
-  platform::Json value() const {
+  platform::OrderedJson value() const {
     std::lock_guard lock(mutex_);
     if (!result_) return nullptr;
-    if (const auto* json = std::get_if<platform::Json>(&*result_)) return *json;
+    if (const auto* json = std::get_if<platform::OrderedJson>(&*result_)) return *json;
     return nullptr;
   }
   // The error's text, or nothing when the answer was a value or none came.
