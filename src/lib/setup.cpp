@@ -7,8 +7,8 @@
 
 #include "lib/entry_modes.h"
 #include "lib/watchdog.h"
-#include "shell/apply_icons_hidden.h"
 #include "platform/fatal.h"
+#include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
 
 namespace corvastel_lib {

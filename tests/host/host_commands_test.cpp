@@ -97,7 +97,8 @@ TEST_F(HostCommandTray, AFailedRelabelKeepsItsTextAndStopsNoOther) {
 
 TEST_F(HostCommandTray, WindowsIconsHiddenAnswersTheFlag) {
   AppState state;
-  EXPECT_EQ(std::get<platform::OrderedJson>(windows_icons_hidden(state)), true) << "hidden at first";
+  EXPECT_EQ(std::get<platform::OrderedJson>(windows_icons_hidden(state)), true)
+      << "hidden at first";
   state.store_icons_hidden(false);
   EXPECT_EQ(std::get<platform::OrderedJson>(windows_icons_hidden(state)), false);
 }
