@@ -1,24 +1,10 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { normalizeLayout, type FenceRecord, type LayoutDoc } from "./layoutDoc";
 import { newFenceId, renameInLayout, switchSetup } from "./layoutOps";
+import { groupFence } from "./testFixtures";
 
 function fence(id: string, x: number, overrides: Partial<FenceRecord> = {}): FenceRecord {
-  return {
-    id,
-    kind: "group",
-    title: id,
-    monitor: 0,
-    x,
-    y: 16,
-    w: 360,
-    h: 240,
-    rolled: false,
-    hue: -1,
-    iconSize: "auto",
-    sort: "manual",
-    items: [],
-    ...overrides,
-  };
+  return groupFence(id, { x, y: 16, ...overrides });
 }
 
 function layout(overrides: Partial<LayoutDoc> = {}): LayoutDoc {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { normalizeLayout, type FenceRecord, type FenceRule, type LayoutDoc } from "./layoutDoc";
 import { applyRules, DAY_MS, isAged, patternRegex, ruleMatches } from "./rules";
-import { entry, folder } from "./testFixtures";
+import { entry, folder, groupFence } from "./testFixtures";
 
 const NOW = 1_800_000_000_000;
 
@@ -9,24 +9,7 @@ function rule(overrides: Partial<FenceRule> = {}): FenceRule {
   return { cats: [], pattern: "", catchAll: false, ...overrides };
 }
 
-function fence(id: string, overrides: Partial<FenceRecord> = {}): FenceRecord {
-  return {
-    id,
-    kind: "group",
-    title: id,
-    monitor: 0,
-    x: 0,
-    y: 0,
-    w: 360,
-    h: 240,
-    rolled: false,
-    hue: -1,
-    iconSize: "auto",
-    sort: "manual",
-    items: [],
-    ...overrides,
-  };
-}
+const fence = groupFence;
 
 function layoutOf(...fences: FenceRecord[]): LayoutDoc {
   return { ...normalizeLayout(null), fences };

@@ -1,7 +1,7 @@
 // Starts the real Corvastel executable in a private runtime and config
 // folder and reads where its bridge listens.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, existsSync, rmSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, existsSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -40,7 +40,6 @@ export async function startHost({ exe = E2E_EXE, env = {}, args = [] } = {}) {
     NO_AT_BRIDGE: "1",
     ...env,
   });
-  const { mkdirSync } = await import("node:fs");
   mkdirSync(runtimeDir, { mode: 0o700, recursive: true });
   const child = spawn(exe, args, {
     env: fullEnv,
