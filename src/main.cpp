@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/entry_modes.h"
-#include "lib/run.h"
-#include "lib/watchdog.h"
+#include "app/entry_modes.h"
+#include "app/run.h"
+#include "app/watchdog.h"
 #include "shell/desktop_icons.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/apply_icons_hidden.h"
 
-#include "lib/app_state.h"
+#include "app/app_state.h"
 #include "platform/app.h"
 #include "shell/desktop_icons.h"
 

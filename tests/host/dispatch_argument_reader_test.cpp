@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "lib/dispatch/argument_reader.h"
+#include "app/app_state.h"
+#include "app/dispatch/argument_reader.h"
 #include "platform/windows.h"
 
 namespace corvastel_lib::dispatch {

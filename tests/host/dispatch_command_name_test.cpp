@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/dispatch/command_name.h"
+#include "app/dispatch/command_name.h"
 
 namespace corvastel_lib::dispatch {
 namespace {

@@ -1,6 +1,6 @@
 // The dispatcher on a real application: which names it takes, what each
 // command reads before its code runs, and how it answers.
-#include "lib/dispatch/dispatch_command.h"
+#include "app/dispatch/dispatch_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "lib/app_state.h"
+#include "app/app_state.h"
 #include "platform/app.h"
 #include "support/capturing_responder.h"
 #include "support/scoped_env.h"

@@ -1,6 +1,6 @@
 // The command-line modes: the choice as a pure function, the process-id
 // rules, and the real executable in each short mode and as the watchdog chain.
-#include "lib/entry_modes.h"
+#include "app/entry_modes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The host's own commands: the tray's language, the icons-hidden flag with
 // its check mark and event.
-#include "lib/host_commands.h"
+#include "app/host_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "lib/dispatch/dispatch_command.h"
-#include "lib/icons_hidden.h"
-#include "lib/tray_texts.h"
+#include "app/app_state.h"
+#include "app/dispatch/dispatch_command.h"
+#include "app/icons_hidden.h"
+#include "app/tray_texts.h"
 #include "platform/app.h"
 #include "platform/main_thread.h"
 #include "support/capturing_responder.h"

@@ -1,4 +1,4 @@
-#include "lib/tray_texts.h"
+#include "app/tray_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The interface language from the locale environment, as gettext reads it.
-#include "lib/ui_language.h"
+#include "app/ui_language.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ class WebKitBackend final : public WebViewBackend {
               const PageIdentity& page) override {
     GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
     const std::string boot = "window.__CORVASTEL__ = Object.freeze(" +
-                             Json{{"label", page.label}, {"token", page.token}}.dump() + ");";
+                             dump_json(Json{{"label", page.label}, {"token", page.token}}) + ");";
     WebKitUserScript* script =
         webkit_user_script_new(boot.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

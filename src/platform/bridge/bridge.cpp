@@ -201,7 +201,7 @@ void Bridge::serve_operation(SoupServerMessage* msg, const std::string& operatio
   const std::string label(header(msg, kLabelHeader).value_or(""));
   if (!app_.context().grant.operation_allowed(label, name)) {
     set_json_response(msg, SOUP_STATUS_FORBIDDEN,
-                      Json("operation " + name + " is not allowed for window " + label).dump());
+                      dump_json(Json("operation " + name + " is not allowed for window " + label)));
     return;
   }
   const CommandArgs args = read_args(msg);

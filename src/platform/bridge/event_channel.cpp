@@ -51,7 +51,7 @@ void EventChannel::on_message(SoupWebsocketConnection* connection, gint type, GB
   if (!frame.is_object()) return;
   if (auto listen = frame.find("listen"); listen != frame.end() && listen->is_string()) {
     (*it)->listening.insert(listen->get<std::string>());
-    const std::string ack = OrderedJson{{"listening", *listen}}.dump();
+    const std::string ack = dump_json(OrderedJson{{"listening", *listen}});
     soup_websocket_connection_send_text(connection, ack.c_str());
   } else if (auto un = frame.find("unlisten"); un != frame.end() && un->is_string()) {
     (*it)->listening.erase(un->get<std::string>());
@@ -76,7 +76,7 @@ void EventChannel::emit(const std::string& event, OrderedJson payload) {
   bool post = false;
   {
     std::lock_guard lock(mutex_);
-    queue_.emplace_back(event, frame.dump());
+    queue_.emplace_back(event, dump_json(frame));
     post = !drain_posted_;
     drain_posted_ = true;
   }

@@ -7,9 +7,9 @@ namespace {
 
 void finish(SoupServerMessage* msg, const CommandResult& result) {
   if (const auto* value = std::get_if<OrderedJson>(&result)) {
-    set_json_response(msg, 200, value->dump());
+    set_json_response(msg, 200, dump_json(*value));
   } else {
-    set_json_response(msg, 400, Json(std::get<CommandError>(result).message).dump());
+    set_json_response(msg, 400, dump_json(Json(std::get<CommandError>(result).message)));
   }
   soup_server_message_unpause(msg);
 }

@@ -21,7 +21,7 @@ RuntimeFile::RuntimeFile(uint16_t port, const std::string& token) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return;
   OrderedJson record{{"port", port}, {"token", token}, {"pid", ::getpid()}};
-  const std::string text = record.dump();
+  const std::string text = dump_json(record);
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::fchmod(fd, 0600);
   ::close(fd);

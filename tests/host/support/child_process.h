@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/unique_fd.h"
+#include "app/unique_fd.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "lib/watchdog.h"
+#include "app/watchdog.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/unique_fd.h"
+#include "app/unique_fd.h"
 
 extern char** environ;
 

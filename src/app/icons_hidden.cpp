@@ -1,6 +1,6 @@
-#include "lib/icons_hidden.h"
+#include "app/icons_hidden.h"
 
-#include "lib/app_state.h"
+#include "app/app_state.h"
 #include "platform/main_thread.h"
 #include "shell/apply_icons_hidden.h"
 

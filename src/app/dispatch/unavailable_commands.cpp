@@ -2,7 +2,7 @@
 // arguments have been read, that it is not available; a subsystem that brings
 // a command's code defines it beside its own code and deletes it here.
 #include "files/files_commands.h"
-#include "lib/dispatch/not_available.h"
+#include "app/dispatch/not_available.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "lib/app_state.h"
+#include "app/app_state.h"
 #include "platform/invocation.h"
 
 namespace corvastel_lib {

@@ -1,4 +1,4 @@
-#include "lib/dispatch/command_name.h"
+#include "app/dispatch/command_name.h"
 
 #include <array>
 #include <cstddef>

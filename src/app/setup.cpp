@@ -1,12 +1,12 @@
-#include "lib/setup.h"
+#include "app/setup.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "lib/entry_modes.h"
-#include "lib/watchdog.h"
+#include "app/entry_modes.h"
+#include "app/watchdog.h"
 #include "platform/fatal.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"

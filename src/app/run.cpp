@@ -1,4 +1,4 @@
-#include "lib/run.h"
+#include "app/run.h"
 
 #include <gio/gio.h>
 
@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "lib/app_state.h"
-#include "lib/config_thread.h"
-#include "lib/dispatch/dispatch_command.h"
-#include "lib/run_events.h"
-#include "lib/services.h"
-#include "lib/setup.h"
+#include "app/app_state.h"
+#include "app/config_thread.h"
+#include "app/dispatch/dispatch_command.h"
+#include "app/run_events.h"
+#include "app/services.h"
+#include "app/setup.h"
 #include "platform/app.h"
 #include "platform/fatal.h"
 

@@ -1,12 +1,12 @@
-#include "lib/dispatch/dispatch_command.h"
+#include "app/dispatch/dispatch_command.h"
 
 #include <utility>
 
 #include "files/files_commands.h"
-#include "lib/app_state.h"
-#include "lib/dispatch/argument_reader.h"
-#include "lib/dispatch/command_name.h"
-#include "lib/host_commands.h"
+#include "app/app_state.h"
+#include "app/dispatch/argument_reader.h"
+#include "app/dispatch/command_name.h"
+#include "app/host_commands.h"
 #include "platform/app.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"

@@ -1,4 +1,4 @@
-#include "lib/entry_modes.h"
+#include "app/entry_modes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "lib/ui_language.h"
+#include "app/ui_language.h"
 
 #include <cstdlib>
 

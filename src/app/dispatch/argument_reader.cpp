@@ -1,4 +1,4 @@
-#include "lib/dispatch/argument_reader.h"
+#include "app/dispatch/argument_reader.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "lib/settings_window.h"
+#include "app/settings_window.h"
 
 namespace corvastel_lib {
 

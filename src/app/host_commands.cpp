@@ -1,11 +1,11 @@
-#include "lib/host_commands.h"
+#include "app/host_commands.h"
 
 #include <string_view>
 
-#include "lib/icons_hidden.h"
-#include "lib/settings_window.h"
-#include "lib/tray_texts.h"
-#include "lib/ui_language.h"
+#include "app/icons_hidden.h"
+#include "app/settings_window.h"
+#include "app/tray_texts.h"
+#include "app/ui_language.h"
 #include "platform/app.h"
 #include "platform/main_thread.h"
 
