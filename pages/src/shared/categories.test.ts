@@ -20,6 +20,7 @@ describe("categoryOf", () => {
       }),
       "apps",
     ],
+    ["a click-once application", entry({ name: "Tool.appref-ms" }), "apps"],
     ["a photo", entry({ name: "IMG_0001.heic" }), "images"],
     ["a film", entry({ name: "clip.webm" }), "media"],
     ["an archive", entry({ name: "backup.tar.gz" }), "archives"],

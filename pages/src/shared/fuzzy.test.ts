@@ -17,6 +17,14 @@ describe("fuzzyScore", () => {
     ["nt", "no tes", 10 + 5 + 15 + (10 + 15 - 2) - 6 / 4],
     // "b r" skips the space; r starts a word after "-", so its distance is no gap.
     ["b r", "big-report", 10 + 5 + 15 + (10 + 15 - 3) - 10 / 4],
+    // A letter far ahead costs at most 10; here b starts a word 16 past a.
+    ["ab", "a" + "x".repeat(15) + " b", 10 + 5 + 15 + (10 + 15 - 10) - 18 / 4],
+    // Letters inside words may lie up to 1.5 × the query's letters apart in all.
+    ["ab", "axxxb", 10 + 5 + 15 + (10 - 3) - 5 / 4],
+    ["ab", "axxxxb", 0],
+    // Spaces in the query do not count towards that allowance.
+    ["a b", "axxxb", 10 + 5 + 15 + (10 - 3) - 5 / 4],
+    ["a b", "axxxxb", 0],
   ])("%j against %j scores %d", (query, text, expected) => {
     expect(fuzzyScore(query, text)).toBeCloseTo(expected, 10);
   });

@@ -90,6 +90,15 @@ describe("findFreeSpot", () => {
     expect(findFreeSpot(SCREEN, 360, 240, occupied)).toEqual(expected);
   });
 
+  it.each([
+    ["12 px to the left", { x: 524, y: 0, w: 360, h: 720 }, { x: 896, y: 16 }],
+    ["11 px to the left", { x: 524, y: 0, w: 361, h: 720 }, { x: 152, y: 16 }],
+    ["12 px below", { x: 896, y: 268, w: 360, h: 452 }, { x: 896, y: 16 }],
+    ["11 px below", { x: 896, y: 267, w: 360, h: 453 }, { x: 512, y: 16 }],
+  ])("keeps 12 px from a fence: one %s", (_case, occupied, expected) => {
+    expect(findFreeSpot(SCREEN, 360, 240, [occupied])).toEqual(expected);
+  });
+
   it("falls back to 16 from the left when the fence is wider than the area", () => {
     expect(findFreeSpot({ w: 300, h: 720 }, 360, 240, [])).toEqual({ x: 16, y: 80 });
   });

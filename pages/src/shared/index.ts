@@ -36,6 +36,7 @@ export {
 export { ICON_PX, TILE_CELL } from "./iconSizes";
 export {
   normalizeLayout,
+  memberPaths,
   type LayoutDoc,
   type FenceRecord,
   type FenceRule,

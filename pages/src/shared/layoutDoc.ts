@@ -40,7 +40,11 @@ export interface FenceRecord {
   hue: number;
   iconSize: FenceIconSize;
   sort: SortMode;
-  /** Group fences: the member paths in their manual order. */
+  /**
+   * Group fences: the member paths in their manual order. A damaged file may
+   * leave other values in the list; they are kept as stored and name no item,
+   * so readers go through `memberPaths` or test each value.
+   */
   items: string[];
   rule?: FenceRule;
   portal?: PortalFolders;
@@ -71,6 +75,11 @@ export interface LayoutDoc {
   /** The display arrangement that the current geometry belongs to. */
   setup?: string;
   setups?: Record<string, SavedSetup>;
+}
+
+/** The paths among a fence's items; anything else in the list names no item. */
+export function memberPaths(fence: Pick<FenceRecord, "items">): string[] {
+  return fence.items.filter((item: unknown): item is string => typeof item === "string");
 }
 
 function normalizeFence(fence: Record<string, unknown>): FenceRecord {

@@ -106,6 +106,17 @@ describe("switchSetup", () => {
     });
   });
 
+  it("saves nothing under an empty arrangement key", () => {
+    const doc = layout({
+      setup: "",
+      fences: [fence("f", 100)],
+      loose: { "/d/a": { m: 0, x: 12, y: 12 } },
+    });
+    expect(switchSetup(doc, A)).toBe(true);
+    expect(doc.setups).toEqual({});
+    expect(doc.setup).toBe(A);
+  });
+
   it("restores an arrangement saved earlier when coming from none", () => {
     const doc = layout({
       fences: [fence("f", 100)],
@@ -140,7 +151,26 @@ describe("renameInLayout", () => {
   ])("moves a loose position only when the old path is %s", (_case, oldPath, loose) => {
     const doc = layout({ loose: { "/d/a.txt": { m: 0, x: 1, y: 2 } } });
     renameInLayout(doc, oldPath, "/d/b.txt");
-    expect(doc.loose).toEqual(loose);
+    // Strict, so that a key added with no position counts as a difference.
+    expect(doc.loose).toStrictEqual(loose);
+  });
+
+  it("follows a rename that changes only the letter case", () => {
+    const doc = layout({
+      fences: [fence("f", 0, { items: ["/d/a.txt"] })],
+      loose: { "/d/a.txt": { m: 0, x: 1, y: 2 } },
+    });
+    renameInLayout(doc, "/d/a.txt", "/d/A.txt");
+    expect(doc.fences[0]?.items).toEqual(["/d/A.txt"]);
+    expect(doc.loose).toStrictEqual({ "/d/A.txt": { m: 0, x: 1, y: 2 } });
+  });
+
+  it("passes over items that are not paths in a stored fence", () => {
+    const doc = normalizeLayout({
+      fences: [{ id: "f", kind: "group", items: [null, "/d/a.txt", 7] }],
+    });
+    renameInLayout(doc, "/d/a.txt", "/d/b.txt");
+    expect(doc.fences[0]?.items).toEqual([null, "/d/b.txt", 7]);
   });
 
   it("keeps the loose position when the path does not change", () => {

@@ -66,8 +66,8 @@ export function switchSetup(layout: LayoutDoc, key: string): boolean {
 export function renameInLayout(layout: LayoutDoc, oldPath: string, newPath: string): LayoutDoc {
   const oldLower = oldPath.toLowerCase();
   for (const fence of layout.fences) {
-    fence.items.forEach((item, i) => {
-      if (item.toLowerCase() === oldLower) fence.items[i] = newPath;
+    fence.items.forEach((item: unknown, i) => {
+      if (typeof item === "string" && item.toLowerCase() === oldLower) fence.items[i] = newPath;
     });
   }
   if (oldPath !== newPath && Object.hasOwn(layout.loose, oldPath)) {

@@ -36,8 +36,63 @@ describe("patternRegex", () => {
     ["*", "", true],
     ["?", "😀", true],
     ["*.txt", "notes\n.txt", true],
+    ["*.pdf", "a.pdf", true],
+    ["*.pdf", "a.pdf.txt", false],
+    ["pdf", "a.pdf", false],
+    ["a*b*c", "a-b-b-c", true],
+    ["a*b*c", "a-c-b", false],
+    ["*b*", "abc", true],
+    ["**", "", true],
   ])("%j against %j is %j", (pattern, name, expected) => {
     expect(patternRegex(pattern).test(name)).toBe(expected);
+  });
+
+  // Names that almost match are where a backtracking matcher takes
+  // exponential time; these must simply answer.
+  const longName = "Skannat dokument från kontoret ".repeat(7).slice(0, 199) + ".pdx";
+  const ordinaryNames = Array.from(
+    { length: 20 },
+    (_, i) => `Skärmbild 2024-05-${String(i + 1).padStart(2, "0")} kl. 10.22.13 (kopia).png`,
+  );
+  it.each([
+    ["*****.pdf", longName, false],
+    ["*****.pdf", longName.slice(0, -4) + ".PDF", true],
+  ])("answers %j against a long name (%#)", (pattern, name, expected) => {
+    expect(patternRegex(pattern).test(name)).toBe(expected);
+  });
+
+  it("answers a six-star pattern over a folder of ordinary names", () => {
+    const regex = patternRegex("******.pdf");
+    expect(ordinaryNames.filter((name) => regex.test(name))).toEqual([]);
+  });
+
+  it("agrees with a plain expression on every short pattern and name", () => {
+    // The plain expression is the rule spelled out directly; it is only
+    // fast enough for names this short.
+    const plain = (pattern: string) =>
+      new RegExp(
+        `^${pattern.replace(/\./g, "\\.").replace(/\*/g, ".*").replace(/\?/g, ".")}$`,
+        "isu",
+      );
+    const strings = (alphabet: string, max: number): string[] => {
+      let level = [""];
+      const all = [""];
+      for (let n = 1; n <= max; n++) {
+        level = level.flatMap((s) => [...alphabet].map((c) => s + c));
+        all.push(...level);
+      }
+      return all;
+    };
+    const names = strings("aBb.", 4);
+    const disagreements: string[] = [];
+    for (const pattern of strings("ab*?.", 4)) {
+      const ours = patternRegex(pattern);
+      const reference = plain(pattern);
+      for (const name of names) {
+        if (ours.test(name) !== reference.test(name)) disagreements.push(`${pattern} ${name}`);
+      }
+    }
+    expect(disagreements).toEqual([]);
   });
 });
 
@@ -176,6 +231,25 @@ describe("applyRules", () => {
     ];
     expect(applyRules(layout, items, NOW)).toBe(2);
     expect(layout.fences[0]?.items).toEqual(["/d/B.txt", "/d/c.txt"]);
+  });
+
+  it("removes only the loose position spelled as the entry's path", () => {
+    const layout = layoutOf(fence("rest", { rule: rule({ catchAll: true }) }));
+    layout.loose = { "/d/A.txt": { m: 0, x: 12, y: 12 }, "/d/a.txt": { m: 0, x: 12, y: 104 } };
+    expect(applyRules(layout, [entry({ path: "/d/A.txt" })], NOW)).toBe(1);
+    expect(Object.keys(layout.loose)).toEqual(["/d/a.txt"]);
+  });
+
+  it("reads a stored fence whose items hold null as if the null were not there", () => {
+    const layout = normalizeLayout({
+      fences: [
+        { id: "rest", kind: "group", items: [null], rule: rule({ catchAll: true }) },
+        { id: "old", kind: "group", items: ["/d/a.txt", null, 7] },
+      ],
+    });
+    const items = [entry({ path: "/d/A.TXT" }), entry({ path: "/d/b.txt" })];
+    expect(applyRules(layout, items, NOW)).toBe(1);
+    expect(membersOf(layout)).toEqual({ rest: [null, "/d/b.txt"], old: ["/d/a.txt", null, 7] });
   });
 
   it("with aged-only, only age counts", () => {

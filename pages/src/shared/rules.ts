@@ -1,5 +1,5 @@
 import { categoryOf } from "./categories";
-import type { FenceRecord, FenceRule, LayoutDoc } from "./layoutDoc";
+import { memberPaths, type FenceRecord, type FenceRule, type LayoutDoc } from "./layoutDoc";
 import type { FolderEntry } from "./types";
 
 export const DAY_MS = 86_400_000;
@@ -10,14 +10,27 @@ type RuleEntry = Pick<FolderEntry, "path" | "name" | "ext" | "is_dir" | "virt" |
  * One name pattern as an expression over the whole name, letter case ignored:
  * "*" is any run of characters (none included), "?" exactly one; everything
  * else stands for itself.
+ *
+ * Spelled naively, every "*" becomes its own ".*" and a name that nearly
+ * matches makes the engine try every way of sharing the name among them,
+ * which grows with the name's length to the power of the stars. Here the
+ * pieces between stars are each placed at their first fit, never revisited:
+ * a lookahead captures the run up to the piece and the back reference
+ * consumes it, and a lookahead does not give back what it matched. Placing
+ * each piece as early as possible leaves the most room for the rest, so this
+ * finds a match whenever one exists, in time proportional to the name's
+ * length times the pattern's.
  */
 export function patternRegex(pattern: string): RegExp {
-  const source = pattern
+  const [first = "", ...rest] = pattern
     .trim()
     .replace(/[.+^${}()|[\]\\]/g, "\\$&")
-    .replace(/\*/g, ".*")
-    .replace(/\?/g, ".");
-  return new RegExp(`^${source}$`, "isu");
+    .replace(/\?/g, ".")
+    .split(/\*+/);
+  const last = rest.pop();
+  const middle = rest.map((piece, i) => `(?=(.*?${piece}))\\${i + 1}`).join("");
+  const tail = last === undefined ? "" : `.*${last}`;
+  return new RegExp(`^${first}${middle}${tail}$`, "isu");
 }
 
 // Stored rules are not checked on load, so read their fields defensively.
@@ -75,7 +88,7 @@ export function applyRules(
 
   const placed = new Set<string>();
   for (const fence of layout.fences) {
-    for (const item of fence.items) placed.add(item.toLowerCase());
+    for (const item of memberPaths(fence)) placed.add(item.toLowerCase());
   }
 
   let count = 0;

@@ -69,6 +69,13 @@ describe("sortEntries", () => {
     },
   );
 
+  it("passes over entries of the manual order that are not paths", () => {
+    // A fence's stored items may hold anything; only paths take part.
+    const order = JSON.parse('[null, "/d/b", 7, "/d/a"]') as string[];
+    const list = [entry({ path: "/d/a", label: "a" }), entry({ path: "/d/b", label: "b" })];
+    expect(labels(sortEntries(list, "manual", order))).toEqual(["b", "a"]);
+  });
+
   it("leaves the input list as it was", () => {
     const list = [entry({ label: "b" }), entry({ label: "a" })];
     const sorted = sortEntries(list, "name");

@@ -16,7 +16,9 @@ function baseOrder(a: SortEntry, b: SortEntry): number {
 
 function manualOrder(order: readonly string[]): (a: SortEntry, b: SortEntry) => number {
   const rank = new Map<string, number>();
-  order.forEach((path, i) => {
+  // The order is a fence's stored items, which may hold values that are no path.
+  order.forEach((path: unknown, i) => {
+    if (typeof path !== "string") return;
     const key = path.toLowerCase();
     if (!rank.has(key)) rank.set(key, i);
   });
