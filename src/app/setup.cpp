@@ -7,6 +7,7 @@
 
 #include "app/entry_modes.h"
 #include "app/watchdog.h"
+#include "files/start_watching.h"
 #include "platform/fatal.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
@@ -26,6 +27,10 @@ std::optional<std::string> setup_app(platform::App& app) {
   // The document store, the settings read, folder watching and the tray join
   // here as their subsystems arrive; until then icons_hidden keeps its start
   // value.
+
+  // 8-10. Folder watching: the watcher, its change emitter, and the Desktop
+  // and Public Desktop folders.
+  files::start_folder_watching(app);
 
   // 12. The tray shows the default window icon; a build without one is broken.
   if (!app.context().default_window_icon) platform::fatal("ikon saknas");

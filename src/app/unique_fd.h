@@ -1,41 +1,7 @@
 #pragma once
-// Sole owner of one file descriptor; closes it when dropped.
-#include <unistd.h>
-
-#include <utility>
+// The descriptor owner lives in the platform layer; the host names it here.
+#include "platform/unique_fd.h"
 
 namespace corvastel_lib {
-
-class UniqueFd {
- public:
-  UniqueFd() noexcept = default;
-  explicit UniqueFd(int fd) noexcept : fd_(fd) {}
-  ~UniqueFd() { reset(); }
-
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-
-  int get() const noexcept { return fd_; }
-  bool valid() const noexcept { return fd_ >= 0; }
-  explicit operator bool() const noexcept { return valid(); }
-
-  // Gives up ownership without closing.
-  int release() noexcept { return std::exchange(fd_, -1); }
-
-  // Closes the current descriptor (the result of close is of no use to
-  // anyone here) and owns `fd` instead.
-  void reset(int fd = -1) noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-}  // namespace corvastel_lib
+using platform::UniqueFd;
+}

@@ -1,9 +1,10 @@
+#include "files/fs_watch.h"
 #include "files/fs_watch_fwd.h"
 
 namespace corvastel_lib::files {
 
-// There is no watcher to register yet, so the lookup finds none. Once FsWatch
-// is defined this becomes states.try_state<FsWatch>().
-std::shared_ptr<FsWatch> try_fs_watch(const platform::StateRegistry&) { return nullptr; }
+std::shared_ptr<FsWatch> try_fs_watch(const platform::StateRegistry& states) {
+  return states.try_state<FsWatch>();
+}
 
 }  // namespace corvastel_lib::files

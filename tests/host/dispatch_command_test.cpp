@@ -107,22 +107,6 @@ TEST_F(DispatchCommand, CommandsWithoutCodeReadTheirArgumentsThenSaySo) {
       {"start_native_drag",
        {{"paths", Json::array({"/tmp/a"})}},
        "command start_native_drag is not available yet"},
-      {"get_folders", Json::object(), "command get_folders is not available yet"},
-      {"list_desktop", Json::object(), "command list_desktop is not available yet"},
-      {"list_folder", {{"path", "/tmp"}}, "command list_folder is not available yet"},
-      {"rename_item",
-       {{"path", "/tmp/a"}, {"newName", "b"}},
-       "command rename_item is not available yet"},
-      {"create_folder",
-       {{"dir", "/tmp"}, {"name", "New"}},
-       "command create_folder is not available yet"},
-      {"move_items",
-       {{"paths", Json::array({"/tmp/a"})}, {"destDir", "/tmp/b"}},
-       "command move_items is not available yet"},
-      {"move_items",
-       {{"paths", Json::array({"/tmp/a"})}, {"destDir", "/tmp/b"}, {"exactName", nullptr}},
-       "command move_items is not available yet"},
-      {"trash_items", {{"paths", Json::array()}}, "command trash_items is not available yet"},
   };
   for (const auto& c : cases) {
     const auto result = call(c.command, json_args(c.args));
@@ -240,7 +224,9 @@ TEST_F(DispatchCommand, ArgumentsThatAreNoObjectLeaveRequiredKeysMissing) {
     EXPECT_EQ(result.responder->error(), "command list_folder: missing required key `path`")
         << args.dump();
     const auto no_arguments = call("get_folders", json_args(args));
-    EXPECT_EQ(no_arguments.responder->error(), "command get_folders is not available yet");
+    // A command that reads no argument runs all the same.
+    EXPECT_EQ(no_arguments.responder->error(), std::nullopt);
+    EXPECT_TRUE(no_arguments.responder->value().contains("desktop"));
   }
 }
 

@@ -1,7 +1,6 @@
 // Commands whose code has not been written yet. Each answers, after its
 // arguments have been read, that it is not available; a subsystem that brings
 // a command's code defines it beside its own code and deletes it here.
-#include "files/files_commands.h"
 #include "app/dispatch/not_available.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
@@ -35,20 +34,5 @@ CommandResult clipboard_copy(App&, Texts, bool) { return not_available("clipboar
 CommandResult clipboard_paste(App&, std::string) { return not_available("clipboard_paste"); }
 CommandResult start_native_drag(App&, Window&, Texts) { return not_available("start_native_drag"); }
 }  // namespace shell
-
-namespace files {
-CommandResult get_folders(App&) { return not_available("get_folders"); }
-CommandResult list_desktop(App&) { return not_available("list_desktop"); }
-CommandResult list_folder(App&, std::string) { return not_available("list_folder"); }
-CommandResult watch_set(App&, FsWatch&, Texts) { return not_available("watch_set"); }
-CommandResult rename_item(App&, std::string, std::string) { return not_available("rename_item"); }
-CommandResult create_folder(App&, std::string, std::string) {
-  return not_available("create_folder");
-}
-CommandResult move_items(App&, Texts, std::string, std::optional<Texts>) {
-  return not_available("move_items");
-}
-CommandResult trash_items(App&, Texts) { return not_available("trash_items"); }
-}  // namespace files
 
 }  // namespace corvastel_lib

@@ -1,0 +1,14 @@
+#pragma once
+// An open folder stream, closed when dropped.
+#include <dirent.h>
+
+#include <memory>
+
+namespace corvastel_lib::files {
+
+struct DirCloser {
+  void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+}  // namespace corvastel_lib::files

@@ -1,0 +1,77 @@
+// The folder and file commands: each reads the file system afresh and
+// answers a record, a list or an error text.
+#include "files/files_commands.h"
+
+#include <sys/stat.h>
+
+#include "files/fs_watch.h"
+#include "files/item_operations.h"
+#include "files/known_folders.h"
+#include "files/list_dir.h"
+#include "files/transfer.h"
+#include "files/virtual_items.h"
+#include "platform/os_name.h"
+
+namespace corvastel_lib::files {
+namespace {
+
+using platform::CommandError;
+using platform::CommandResult;
+using platform::OrderedJson;
+
+template <class T>
+CommandResult reply(Outcome<T> outcome) {
+  if (auto* failure = std::get_if<Failure>(&outcome)) return CommandError{failure->text};
+  return OrderedJson(std::get<T>(outcome));
+}
+
+CommandResult reply_folder_entries(const std::vector<FolderEntry>& entries) {
+  return to_json(entries);
+}
+
+}  // namespace
+
+CommandResult get_folders(platform::App&) { return to_json(known_folders()); }
+
+CommandResult list_desktop(platform::App&) {
+  const KnownFolders folders = known_folders();
+  std::vector<FolderEntry> entries = virtual_desktop_items();
+  for (auto& entry : list_dir(folders.desktop, false)) entries.push_back(std::move(entry));
+  if (!folders.public_desktop.empty())
+    for (auto& entry : list_dir(folders.public_desktop, true)) entries.push_back(std::move(entry));
+  return reply_folder_entries(entries);
+}
+
+CommandResult list_folder(platform::App&, std::string path) {
+  struct stat info {};
+  if (::stat(platform::os_name_from_text(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return CommandError{std::string(kNotAFolder)};
+  return reply_folder_entries(list_dir(path, false));
+}
+
+CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string> paths) {
+  watch.watch_folders(paths);
+  return OrderedJson(nullptr);
+}
+
+CommandResult rename_item(platform::App&, std::string path, std::string new_name) {
+  return reply(rename_path(path, new_name));
+}
+
+CommandResult create_folder(platform::App&, std::string dir, std::string name) {
+  return reply(make_folder(dir, name));
+}
+
+CommandResult move_items(platform::App&, std::vector<std::string> paths, std::string dest_dir,
+                         std::optional<std::vector<std::string>> exact_name) {
+  auto outcome = move_paths(paths, dest_dir, exact_name.value_or(std::vector<std::string>{}));
+  if (auto* failure = std::get_if<Failure>(&outcome)) return CommandError{failure->text};
+  return to_json(std::get<std::vector<MovedItem>>(outcome));
+}
+
+CommandResult trash_items(platform::App&, std::vector<std::string> paths) {
+  if (auto failure = trash_paths(paths)) return CommandError{failure->text};
+  return OrderedJson(nullptr);
+}
+
+}  // namespace corvastel_lib::files

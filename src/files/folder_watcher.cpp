@@ -1,0 +1,105 @@
+#include "files/folder_watcher.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "files/os_error.h"
+#include "files/path_text.h"
+#include "platform/os_name.h"
+
+namespace corvastel_lib::files {
+namespace {
+
+constexpr uint32_t kEntryChanges =
+    IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE;
+
+}  // namespace
+
+std::unique_ptr<FolderWatcher> FolderWatcher::create(FsCallback callback) {
+  platform::UniqueFd inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  platform::UniqueFd wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!inotify || !wake) return nullptr;
+  auto watcher = std::make_unique<FolderWatcher>(Key(), std::move(inotify), std::move(wake),
+                                                 std::move(callback));
+  try {
+    watcher->thread_ = std::thread([w = watcher.get()] { w->read_loop(); });
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return watcher;
+}
+
+FolderWatcher::FolderWatcher(Key, platform::UniqueFd inotify, platform::UniqueFd wake,
+                             FsCallback callback)
+    : inotify_(std::move(inotify)), wake_(std::move(wake)), callback_(std::move(callback)) {}
+
+FolderWatcher::~FolderWatcher() {
+  const uint64_t one = 1;
+  [[maybe_unused]] const auto written = ::write(wake_.get(), &one, sizeof one);
+  if (thread_.joinable()) thread_.join();
+}
+
+bool FolderWatcher::watch(const std::string& folder) {
+  const std::string os_folder = platform::os_name_from_text(folder);
+  // Held while the watch is added, so the reader meets no descriptor it
+  // does not know yet.
+  std::lock_guard lock(folders_mutex_);
+  const int wd = ::inotify_add_watch(inotify_.get(), os_folder.c_str(), kEntryChanges | IN_ONLYDIR);
+  if (wd < 0) return false;
+  auto& spellings = folders_[wd];
+  if (std::find(spellings.begin(), spellings.end(), folder) == spellings.end())
+    spellings.push_back(folder);
+  return true;
+}
+
+void FolderWatcher::read_loop() {
+  pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
+  for (;;) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      callback_(FsError{os_error_text(errno)});
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if (fds[0].revents != 0 && !read_batch()) return;
+  }
+}
+
+bool FolderWatcher::read_batch() {
+  alignas(inotify_event) char buffer[64 * 1024];
+  const ssize_t n = ::read(inotify_.get(), buffer, sizeof buffer);
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return true;
+    callback_(FsError{os_error_text(errno)});
+    return false;
+  }
+  FsEvent event;
+  for (ssize_t at = 0; at < n;) {
+    const auto* raw = reinterpret_cast<const inotify_event*>(buffer + at);
+    at += static_cast<ssize_t>(sizeof(inotify_event) + raw->len);
+    if (raw->mask & IN_Q_OVERFLOW) {
+      callback_(FsError{"changes were lost: the watcher's queue overflowed"});
+      continue;
+    }
+    std::lock_guard lock(folders_mutex_);
+    const auto folder = folders_.find(raw->wd);
+    if (folder == folders_.end()) continue;
+    if (raw->mask & IN_IGNORED) {  // the folder is gone, and its watch with it
+      folders_.erase(folder);
+      continue;
+    }
+    if (raw->len == 0) continue;  // the folder itself, not one of its entries
+    const std::string name = platform::text_from_os_name(raw->name);
+    for (const auto& spelling : folder->second) event.paths.push_back(join_path(spelling, name));
+  }
+  if (!event.paths.empty()) callback_(event);
+  return true;
+}
+
+}  // namespace corvastel_lib::files

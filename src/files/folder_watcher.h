@@ -1,0 +1,66 @@
+#pragma once
+// The operating system's folder watcher: inotify, one watch per folder, not
+// recursive, read by a thread of its own that hands each change to a
+// callback.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "platform/unique_fd.h"
+
+namespace corvastel_lib::files {
+
+// A change of entries in watched folders: the full path of each entry
+// concerned, made of the folder as it was passed to watch() and the name.
+struct FsEvent {
+  std::vector<std::string> paths;
+};
+// The watcher could not read its changes (or lost some).
+struct FsError {
+  std::string text;
+};
+using FsNotice = std::variant<FsEvent, FsError>;
+using FsCallback = std::function<void(const FsNotice&)>;
+
+class FolderWatcher {
+ public:
+  // Starts the watcher's thread; null when the watcher cannot be made.
+  static std::unique_ptr<FolderWatcher> create(FsCallback callback);
+  // Ends the thread; no callback runs after this returns.
+  ~FolderWatcher();
+  FolderWatcher(const FolderWatcher&) = delete;
+  // Made through create() only.
+  struct Key {
+   private:
+    Key() = default;
+    friend class FolderWatcher;
+  };
+  FolderWatcher(Key, platform::UniqueFd inotify, platform::UniqueFd wake, FsCallback callback);
+  FolderWatcher& operator=(const FolderWatcher&) = delete;
+
+  // Watches the entries directly inside one folder (a page text; a relative
+  // path is taken from the current folder). Answers whether the watch was
+  // accepted; once it is, changes are reported.
+  bool watch(const std::string& folder);
+
+ private:
+  void read_loop();
+  // Reads one batch; answers false when reading must end.
+  bool read_batch();
+
+  platform::UniqueFd inotify_;
+  platform::UniqueFd wake_;  // written to end the thread
+  FsCallback callback_;
+  std::mutex folders_mutex_;
+  // Each watch descriptor with the spellings it was asked for (the kernel
+  // gives one descriptor to one folder, however it is written).
+  std::map<int, std::vector<std::string>> folders_;
+  std::thread thread_;
+};
+
+}  // namespace corvastel_lib::files

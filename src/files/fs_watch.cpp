@@ -1,0 +1,24 @@
+#include "files/fs_watch.h"
+
+#include <sys/stat.h>
+
+#include "files/path_text.h"
+#include "platform/os_name.h"
+
+namespace corvastel_lib::files {
+
+void FsWatch::watch_folders(const std::vector<std::string>& paths) {
+  std::lock_guard watcher_lock(watcher_mutex_);
+  if (!watcher_) return;
+  std::lock_guard watched_lock(watched_mutex_);
+  for (const auto& path : paths) {
+    struct stat info {};
+    if (::stat(platform::os_name_from_text(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      continue;
+    std::string key = path_key(path);
+    if (watched_.contains(key)) continue;
+    if (watcher_->watch(path)) watched_.insert(std::move(key));
+  }
+}
+
+}  // namespace corvastel_lib::files

@@ -1,0 +1,23 @@
+#pragma once
+// The user's known folders, as page texts; each "" when it cannot be found.
+#include <string>
+
+#include "platform/json.h"
+
+namespace corvastel_lib::files {
+
+struct KnownFolders {
+  std::string desktop;
+  std::string public_desktop;  // no such folder on Linux: always ""
+  std::string downloads;
+  std::string documents;
+  std::string pictures;
+  std::string home;
+};
+
+// Looked up afresh at each call.
+KnownFolders known_folders();
+
+platform::OrderedJson to_json(const KnownFolders& folders);
+
+}  // namespace corvastel_lib::files

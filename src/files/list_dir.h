@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "files/folder_entry.h"
+
+namespace corvastel_lib::files {
+
+// The entries of one folder (a page text), not recursively, in the order the
+// file system gives them, in one pass: each entry is looked at once, without
+// following links. A folder that cannot be read lists nothing. `is_public`
+// is copied into every entry.
+std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public);
+
+}  // namespace corvastel_lib::files

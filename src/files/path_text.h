@@ -1,0 +1,30 @@
+#pragma once
+// Paths as pages write them ("/"-separated text), taken apart and compared
+// component by component: repeated and trailing separators and "." make no
+// difference, letter case does.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvastel_lib::files {
+
+// `dir` and `name` with one separator between them ("" gives `name`).
+std::string join_path(std::string_view dir, std::string_view name);
+
+// The folder that holds the path's last component, without a trailing
+// separator; "" for a bare name; nothing for "", "/" and the like.
+std::optional<std::string> parent_path(std::string_view path);
+
+// The path's last component; nothing when there is none or it is "..".
+std::optional<std::string> file_name(std::string_view path);
+
+// The same path, component by component.
+bool same_path(std::string_view a, std::string_view b);
+
+// `path` is `folder` or lies inside it, component by component.
+bool path_within(std::string_view path, std::string_view folder);
+
+// One text per path that same_path counts as equal.
+std::string path_key(std::string_view path);
+
+}  // namespace corvastel_lib::files

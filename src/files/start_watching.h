@@ -1,0 +1,14 @@
+#pragma once
+namespace corvastel_lib::platform {
+class App;
+}
+
+namespace corvastel_lib::files {
+
+// Folder watching at set-up: the pending-change record, the watcher with
+// on_fs_event as its callback, FsWatch registered, the change emitter thread
+// started, then the Desktop (and Public Desktop, where there is one) watched.
+// A watcher that cannot be made leaves the program without change events.
+void start_folder_watching(platform::App& app);
+
+}  // namespace corvastel_lib::files

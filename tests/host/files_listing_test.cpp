@@ -1,0 +1,143 @@
+// Folder listings on real folders.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "files/list_dir.h"
+#include "files/virtual_items.h"
+#include "platform/os_name.h"
+#include "support/temp_dir.h"
+
+namespace corvastel_lib::files {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+
+std::map<std::string, FolderEntry> by_name(const std::vector<FolderEntry>& entries) {
+  std::map<std::string, FolderEntry> out;
+  for (const auto& entry : entries) out[entry.name] = entry;
+  return out;
+}
+
+void set_mtime(const std::string& path, time_t seconds, long nanoseconds) {
+  const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(ListDir, OneRecordPerShownEntry) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  for (const char* name : {"desktop.ini", "Desktop.INI", "~$Budget.xlsx", ".hidden"})
+    write_file(dir / name);
+  write_file(dir / "~Budget.xlsx", "12345");
+  write_file(dir / "Photo.JPG", "ab");
+  write_file(dir / "Mail.LNK");
+  ASSERT_EQ(::mkdir((dir / "Old.Projects").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink((dir / "Old.Projects").c_str(), (dir / "link.to.folder").c_str()), 0);
+  write_file(dir / "early.txt");
+  set_mtime(dir / "early.txt", -86400, 0);
+  write_file(dir / "epoch.txt");
+  set_mtime(dir / "epoch.txt", 1, 500'000'000);
+
+  const auto entries = by_name(list_dir(dir.path(), true));
+  ASSERT_EQ(entries.size(), 7u);
+
+  const auto& budget = entries.at("~Budget.xlsx");
+  EXPECT_EQ(budget.path, dir / "~Budget.xlsx");
+  EXPECT_EQ(budget.label, "~Budget.xlsx");  // extensions are shown here
+  EXPECT_EQ(budget.ext, "xlsx");
+  EXPECT_EQ(budget.size, 5u);
+  EXPECT_FALSE(budget.is_dir);
+  EXPECT_TRUE(budget.is_public);
+  EXPECT_FALSE(budget.virt);
+
+  EXPECT_EQ(entries.at("Photo.JPG").ext, "jpg");
+  EXPECT_EQ(entries.at("Mail.LNK").label, "Mail");
+
+  const auto& folder = entries.at("Old.Projects");
+  EXPECT_TRUE(folder.is_dir);
+  EXPECT_EQ(folder.label, "Old.Projects");
+  EXPECT_EQ(folder.ext, "");
+  EXPECT_EQ(folder.size, 0u);
+
+  // A link to a folder is listed as a file, by the file rules.
+  const auto& link = entries.at("link.to.folder");
+  EXPECT_FALSE(link.is_dir);
+  EXPECT_EQ(link.ext, "folder");
+
+  EXPECT_EQ(entries.at("early.txt").modified, 0);
+  EXPECT_EQ(entries.at("epoch.txt").modified, 1500);
+}
+
+TEST(ListDir, FolderPathIsKeptAsWrittenWithOneSeparator) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  write_file(dir / "a.txt");
+  const auto with_slash = list_dir(dir.path() + "/", false);
+  ASSERT_EQ(with_slash.size(), 1u);
+  EXPECT_EQ(with_slash[0].path, dir / "a.txt");
+  EXPECT_FALSE(with_slash[0].is_public);
+}
+
+TEST(ListDir, UnreadableOrMissingFoldersListNothing) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  write_file(dir / "file");
+  EXPECT_TRUE(list_dir("", false).empty());
+  EXPECT_TRUE(list_dir(dir / "missing", false).empty());
+  EXPECT_TRUE(list_dir(dir / "file", false).empty());
+}
+
+TEST(ListDir, NamesThatAreNotUtf8LeadBackToTheirOwnFile) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  write_file(dir / "caf\xe9.txt", "latin-1");
+  write_file(dir / "caf\u00e9.txt", "utf-8");
+  write_file(dir / "caf\uFFFD.txt", "replacement");
+
+  const auto entries = list_dir(dir.path(), false);
+  ASSERT_EQ(entries.size(), 3u);
+  std::map<std::string, std::string> contents_by_label;
+  for (const auto& entry : entries) {
+    EXPECT_TRUE(platform::is_valid_utf8(entry.path));
+    EXPECT_TRUE(platform::is_valid_utf8(entry.name));
+    // The path a page gets back leads to the very file it names.
+    contents_by_label[entry.label] +=
+        testing::read_file(platform::os_name_from_text(entry.path)) + ";";
+  }
+  EXPECT_EQ(contents_by_label["caf\u00e9.txt"], "utf-8;");
+  // Two files show the same label, each leading to its own contents.
+  EXPECT_EQ(contents_by_label["caf\uFFFD.txt"].size(), std::string("latin-1;replacement;").size());
+  EXPECT_NE(contents_by_label["caf\uFFFD.txt"].find("latin-1;"), std::string::npos);
+  EXPECT_NE(contents_by_label["caf\uFFFD.txt"].find("replacement;"), std::string::npos);
+}
+
+TEST(VirtualItems, TheTrashAloneIsShownByDefault) {
+  const auto items = virtual_desktop_items();
+  ASSERT_EQ(items.size(), 1u);
+  const auto& trash = items[0];
+  EXPECT_EQ(trash.path, "::{645FF040-5081-101B-9EC6-08002B30309D}");
+  EXPECT_FALSE(trash.name.empty());
+  EXPECT_EQ(trash.label, trash.name);
+  EXPECT_TRUE(trash.is_dir);
+  EXPECT_TRUE(trash.virt);
+  EXPECT_FALSE(trash.is_public);
+  EXPECT_EQ(trash.ext, "");
+  EXPECT_EQ(trash.size, 0u);
+  EXPECT_EQ(trash.modified, 0);
+}
+
+TEST(FolderEntryJson, KeysInDeclaredOrder) {
+  FolderEntry entry{"/d/a.txt", "a", "a.txt", "txt", false, 3, 1500, false, true};
+  EXPECT_EQ(platform::dump_json(to_json(entry)),
+            R"({"path":"/d/a.txt","label":"a","name":"a.txt","ext":"txt","is_dir":false,)"
+            R"("size":3,"modified":1500,"virt":false,"public":true})");
+}
+
+}  // namespace
+}  // namespace corvastel_lib::files

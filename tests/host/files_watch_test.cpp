@@ -1,0 +1,204 @@
+// Folder watching: the batching of changes, and the real inotify watcher.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/dispatch/dispatch_command.h"
+#include "files/fs_watch.h"
+#include "files/pending_changes.h"
+#include "platform/app.h"
+#include "support/capturing_responder.h"
+#include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace corvastel_lib::files {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempDir;
+using testing::write_file;
+
+FsEvent event(std::vector<std::string> paths) { return FsEvent{std::move(paths)}; }
+
+TEST(PendingChanges, OneBurstGivesOneBatchNamingEachFolderOnce) {
+  PendingChanges pending;
+  const auto t0 = Clock::now();
+  on_fs_event(pending, event({"/d/new.txt"}), t0);
+  on_fs_event(pending, event({"/d/new.txt", "/d/renamed.txt"}), t0 + 100ms);
+  on_fs_event(pending, event({"/d/renamed.txt"}), t0 + 200ms);
+  on_fs_event(pending, event({"/d/renamed.txt", "/e/x"}), t0 + 300ms);
+  EXPECT_FALSE(take_settled_batch(pending, t0 + 549ms));
+  const auto batch = take_settled_batch(pending, t0 + 550ms);
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(*batch, (std::vector<std::string>{"/d", "/e"}));
+  EXPECT_FALSE(take_settled_batch(pending, t0 + 10s)) << "the batch was taken";
+}
+
+TEST(PendingChanges, ChangesEvery100msPostponeTheBatch) {
+  PendingChanges pending;
+  const auto t0 = Clock::now();
+  auto now = t0;
+  for (int i = 0; i < 30; ++i, now += 100ms) {
+    on_fs_event(pending, event({"/d/busy.log"}), now);
+    // The emitter looks every 120 ms; nothing has settled while changes go on.
+    EXPECT_FALSE(take_settled_batch(pending, now + 99ms)) << i;
+  }
+  const auto last = now - 100ms;
+  EXPECT_FALSE(take_settled_batch(pending, last + 249ms));
+  EXPECT_TRUE(take_settled_batch(pending, last + 250ms));
+}
+
+TEST(PendingChanges, ErrorsAreIgnoredAndPathsWithoutParentStillStamp) {
+  PendingChanges pending;
+  const auto t0 = Clock::now();
+  on_fs_event(pending, FsError{"lost"}, t0);
+  EXPECT_FALSE(pending.last_change);
+  on_fs_event(pending, event({"/"}), t0);
+  const auto batch = take_settled_batch(pending, t0 + 250ms);
+  ASSERT_TRUE(batch);
+  EXPECT_TRUE(batch->empty());
+  // A clock reading before the change counts as no time passed.
+  on_fs_event(pending, event({"/d/a"}), t0);
+  EXPECT_FALSE(take_settled_batch(pending, t0 - 1s));
+}
+
+// The watches this process holds, counted from the kernel's own records.
+int inotify_watch_count() {
+  int count = 0;
+  DIR* fds = ::opendir("/proc/self/fdinfo");
+  if (!fds) return -1;
+  while (const dirent* entry = ::readdir(fds)) {
+    std::ifstream info(std::string("/proc/self/fdinfo/") + entry->d_name);
+    for (std::string line; std::getline(info, line);)
+      if (line.starts_with("inotify wd:")) ++count;
+  }
+  ::closedir(fds);
+  return count;
+}
+
+// The real watcher and emitter, with the batches it emits collected.
+class Watching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.made());
+    auto watcher = FolderWatcher::create(
+        [this](const FsNotice& notice) { on_fs_event(*pending_, notice, Clock::now()); });
+    ASSERT_NE(watcher, nullptr);
+    watch_ = std::make_shared<FsWatch>(std::move(watcher));
+    emitter_ = std::jthread([this](std::stop_token stop) {
+      watch_flush_loop(
+          pending_,
+          [this](const std::vector<std::string>& folders) {
+            std::lock_guard lock(mutex_);
+            batches_.push_back(folders);
+          },
+          stop);
+    });
+  }
+
+  std::vector<std::vector<std::string>> batches() {
+    std::lock_guard lock(mutex_);
+    return batches_;
+  }
+
+  // Waits (generously) for a batch, then a while longer for any other.
+  std::vector<std::vector<std::string>> settled_batches() {
+    testing::pump_until([this] { return !batches().empty(); });
+    std::this_thread::sleep_for(1s);
+    return batches();
+  }
+
+  TempDir dir_;
+  std::shared_ptr<PendingChanges> pending_ = std::make_shared<PendingChanges>();
+  std::shared_ptr<FsWatch> watch_;
+  std::mutex mutex_;
+  std::vector<std::vector<std::string>> batches_;
+  std::jthread emitter_;
+};
+
+TEST_F(Watching, ABurstOfChangesGivesOneEventNamingTheFolderOnce) {
+  const std::string as_given = dir_.path() + "/";
+  watch_->watch_folders({as_given});
+  {
+    // The burst is quick; holding the record keeps a loaded machine from
+    // spreading it over more than the settling time.
+    std::lock_guard hold(pending_->mutex);
+    write_file(dir_ / "new.txt", "1");
+    ASSERT_EQ(::rename((dir_ / "new.txt").c_str(), (dir_ / "renamed.txt").c_str()), 0);
+    write_file(dir_ / "renamed.txt", "22");
+    ASSERT_EQ(::unlink((dir_ / "renamed.txt").c_str()), 0);
+  }
+  const auto batches = settled_batches();
+  ASSERT_EQ(batches.size(), 1u);
+  // The folder as it was passed in, without its trailing separator.
+  EXPECT_EQ(batches[0], std::vector<std::string>{dir_.path()});
+}
+
+TEST_F(Watching, TwoSpellingsOfOneFolderEachReportThemselves) {
+  ASSERT_EQ(::symlink(dir_.path().c_str(), (dir_ / "alias").c_str()), 0);
+  watch_->watch_folders({dir_.path(), dir_ / "alias"});
+  write_file(dir_ / "a.txt");
+  const auto batches = settled_batches();
+  ASSERT_FALSE(batches.empty());
+  std::vector<std::string> all;
+  for (const auto& batch : batches) all.insert(all.end(), batch.begin(), batch.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<std::string>{dir_.path(), dir_ / "alias"}));
+}
+
+TEST_F(Watching, OnlyExistingFoldersNotYetWatchedAreWatched) {
+  const int before = inotify_watch_count();
+  write_file(dir_ / "file.txt");
+  watch_->watch_folders({dir_ / "file.txt", dir_ / "missing", ""});
+  EXPECT_EQ(inotify_watch_count(), before);
+  watch_->watch_folders({dir_.path()});
+  EXPECT_EQ(inotify_watch_count(), before + 1);
+  watch_->watch_folders({dir_.path(), dir_.path() + "/", dir_.path() + "//."});
+  EXPECT_EQ(inotify_watch_count(), before + 1);
+  // A folder made later can be asked for again.
+  ASSERT_EQ(::mkdir((dir_ / "missing").c_str(), 0755), 0);
+  watch_->watch_folders({dir_ / "missing"});
+  EXPECT_EQ(inotify_watch_count(), before + 2);
+}
+
+TEST(WatchSetCommand, AnswersNullAndWatches) {
+  std::string error;
+  auto app = testing::build_test_app({}, &error);
+  if (!app) GTEST_SKIP() << "no application without a display: " << error;
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  auto watcher = FolderWatcher::create([](const FsNotice&) {});
+  ASSERT_NE(watcher, nullptr);
+  app->states().manage(std::make_shared<FsWatch>(std::move(watcher)));
+  const int before = inotify_watch_count();
+  for (const auto& paths : {platform::Json::array({dir.path(), "", dir / "missing"}),
+                            platform::Json::array({dir.path()})}) {
+    auto responder = std::make_shared<testing::CapturingResponder>();
+    ASSERT_TRUE(dispatch_command(
+        *app, {"watch_set", {platform::Json{{"paths", paths}}, {}}, "desk-0", responder}));
+    EXPECT_EQ(responder->error(), std::nullopt);
+    EXPECT_TRUE(responder->value().is_null());
+  }
+  EXPECT_EQ(inotify_watch_count(), before + 1);
+}
+
+TEST(WatchSetCommand, WithoutAWatcherWatchesNothing) {
+  FsWatch watch(nullptr);
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  const int before = inotify_watch_count();
+  watch.watch_folders({dir.path()});
+  EXPECT_EQ(inotify_watch_count(), before);
+}
+
+}  // namespace
+}  // namespace corvastel_lib::files
