@@ -117,6 +117,7 @@ class TreeCopy {
 }  // namespace
 
 std::optional<Failure> copy_recursive(const std::string& source, const std::string& target) {
+  if (names_no_file(source) || names_no_file(target)) return os_failure(EINVAL);
   return TreeCopy().copy(platform::os_name_from_text(source), platform::os_name_from_text(target));
 }
 

@@ -8,6 +8,7 @@
 #include "files/item_operations.h"
 #include "files/known_folders.h"
 #include "files/list_dir.h"
+#include "files/path_text.h"
 #include "files/transfer.h"
 #include "files/virtual_items.h"
 #include "platform/os_name.h"
@@ -44,7 +45,8 @@ CommandResult list_desktop(platform::App&) {
 
 CommandResult list_folder(platform::App&, std::string path) {
   struct stat info {};
-  if (::stat(platform::os_name_from_text(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+  if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode))
     return CommandError{std::string(kNotAFolder)};
   return reply_folder_entries(list_dir(path, false));
 }

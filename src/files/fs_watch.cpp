@@ -13,7 +13,8 @@ void FsWatch::watch_folders(const std::vector<std::string>& paths) {
   std::lock_guard watched_lock(watched_mutex_);
   for (const auto& path : paths) {
     struct stat info {};
-    if (::stat(platform::os_name_from_text(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode))
       continue;
     std::string key = path_key(path);
     if (watched_.contains(key)) continue;

@@ -30,6 +30,7 @@ Outcome<std::string> rename_path(const std::string& path, const std::string& new
   if (!valid_item_name(new_name)) return Failure{std::string(kInvalidName)};
   const auto parent = parent_path(path);
   if (!parent) return Failure{std::string(kNoParent)};
+  if (names_no_file(path)) return Failure{os_error_text(EINVAL)};
   const std::string target = join_path(*parent, trim_item_name(new_name));
   if (same_path(target, path)) return path;
 
@@ -51,6 +52,7 @@ Outcome<std::string> rename_path(const std::string& path, const std::string& new
 
 Outcome<std::string> make_folder(const std::string& dir, const std::string& name) {
   if (!valid_item_name(name)) return Failure{std::string(kInvalidName)};
+  if (names_no_file(dir)) return Failure{os_error_text(EINVAL)};
   const std::string target = unique_target_path(dir, trim_item_name(name));
   if (::mkdir(platform::os_name_from_text(target).c_str(), 0777) != 0)
     return Failure{os_error_text(errno)};
@@ -59,8 +61,12 @@ Outcome<std::string> make_folder(const std::string& dir, const std::string& name
 
 std::optional<Failure> trash_paths(const std::vector<std::string>& paths) {
   std::vector<std::string> kept;
-  for (const auto& path : paths)
-    if (!path.starts_with("::")) kept.push_back(platform::os_name_from_text(path));
+  for (const auto& path : paths) {
+    if (path.starts_with("::")) continue;
+    if (names_no_file(path))
+      return Failure{"Error during a `trash` operation: " + os_error_text(EINVAL)};
+    kept.push_back(platform::os_name_from_text(path));
+  }
   if (auto error = platform::move_to_trash(kept))
     return Failure{"Error during a `trash` operation: " + *error};
   return std::nullopt;

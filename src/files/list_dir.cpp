@@ -15,7 +15,7 @@
 namespace corvastel_lib::files {
 std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {
   std::vector<FolderEntry> entries;
-  if (folder.empty()) return entries;
+  if (folder.empty() || names_no_file(folder)) return entries;
   const bool extensions_hidden = platform::hide_file_extensions().value_or(1) != 0;
 
   const std::string os_folder = platform::os_name_from_text(folder);

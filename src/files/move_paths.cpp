@@ -65,7 +65,8 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
                                            const std::vector<std::string>& exact_names) {
   const std::string os_dest = platform::os_name_from_text(dest_dir);
   struct stat dest_info {};
-  if (::stat(os_dest.c_str(), &dest_info) != 0 || !S_ISDIR(dest_info.st_mode))
+  if (names_no_file(dest_dir) || ::stat(os_dest.c_str(), &dest_info) != 0 ||
+      !S_ISDIR(dest_info.st_mode))
     return Failure{std::string(kNotAFolder)};
   const std::string canonical_dest = canonical(os_dest);
 
@@ -74,6 +75,7 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
     const std::string& source = paths[i];
     const auto name = file_name(source);
     if (!name) continue;
+    if (names_no_file(source)) return Failure{os_error_text(EINVAL)};
     const std::string os_source = platform::os_name_from_text(source);
 
     // Already in the folder: nothing to do.

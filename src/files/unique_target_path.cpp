@@ -9,6 +9,7 @@ namespace corvastel_lib::files {
 
 bool path_taken(const std::string& path) {
   struct stat info {};
+  if (names_no_file(path)) return false;
   return ::stat(platform::os_name_from_text(path).c_str(), &info) == 0;
 }
 

@@ -7,10 +7,13 @@
 #include <map>
 #include <string>
 
+#include "app/dispatch/dispatch_command.h"
 #include "files/list_dir.h"
 #include "files/virtual_items.h"
 #include "platform/os_name.h"
+#include "support/capturing_responder.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 
 namespace corvastel_lib::files {
 namespace {
@@ -130,6 +133,33 @@ TEST(VirtualItems, TheTrashAloneIsShownByDefault) {
   EXPECT_EQ(trash.ext, "");
   EXPECT_EQ(trash.size, 0u);
   EXPECT_EQ(trash.modified, 0);
+}
+
+TEST(ListFolderCommand, ListsFoldersAndLinksToThemAndNothingElse) {
+  std::string error;
+  auto app = testing::build_test_app({}, &error);
+  if (!app) GTEST_SKIP() << "no application without a display: " << error;
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  ASSERT_EQ(::mkdir((dir / "empty").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir / "full").c_str(), 0755), 0);
+  write_file(dir / "full/inside.txt");
+  write_file(dir / "file.txt");
+  ASSERT_EQ(::symlink((dir / "full").c_str(), (dir / "link").c_str()), 0);
+
+  const auto list = [&](const std::string& path) {
+    auto responder = std::make_shared<testing::CapturingResponder>();
+    dispatch_command(*app,
+                     {"list_folder", {platform::Json{{"path", path}}, {}}, "desk-0", responder});
+    return responder;
+  };
+  for (const auto& path : {dir / "file.txt", dir / "missing", std::string()})
+    EXPECT_EQ(list(path)->error(), "not-a-folder") << path;
+  EXPECT_EQ(list(dir / "empty")->value(), platform::OrderedJson::array());
+  const auto through_link = list(dir / "link")->value();
+  ASSERT_EQ(through_link.size(), 1u);
+  EXPECT_EQ(through_link[0]["path"], dir / "link/inside.txt");
+  EXPECT_EQ(through_link[0]["public"], false);
 }
 
 TEST(FolderEntryJson, KeysInDeclaredOrder) {

@@ -235,6 +235,24 @@ TEST_F(FileOperations, CopyEndsOnLinkCyclesAndNeverCopiesIntoItself) {
   EXPECT_EQ(read_file(at("y.txt")), "old");
 }
 
+TEST_F(FileOperations, PathsHoldingNulAreRefusedNotCut) {
+  make_dir("dest");
+  write_file(at("a.txt"), "a");
+  // Cut at the NUL, each of these would name a.txt or the folder.
+  const std::string cut_file = at("a.txt") + std::string(1, '\0') + "/x";
+  const std::string cut_dir = dir_.path() + std::string(1, '\0') + "/elsewhere";
+  const std::string invalid = os_error_text(EINVAL);
+  EXPECT_EQ(error_of(rename_path(cut_file, "b.txt")), invalid);
+  EXPECT_EQ(error_of(make_folder(cut_dir, "New")), invalid);
+  EXPECT_EQ(error_of(move_paths({cut_file}, at("dest"))), invalid);
+  EXPECT_EQ(error_of(move_paths({at("a.txt")}, at("dest") + std::string(1, '\0'))), "not-a-folder");
+  EXPECT_EQ(copy_recursive(cut_file, at("copy"))->text, invalid);
+  EXPECT_TRUE(trash_paths({cut_file}));
+  EXPECT_EQ(read_file(at("a.txt")), "a");
+  EXPECT_FALSE(exists(at("New")));
+  EXPECT_FALSE(exists(at("copy")));
+}
+
 TEST_F(FileOperations, LatinOneNameIsTheOnlyFileTouched) {
   const std::string latin_bytes = "caf\xe9.txt";
   const std::string latin = platform::text_from_os_name(latin_bytes);  // what the page got
