@@ -28,7 +28,8 @@ platform::OrderedJson to_json(const std::vector<MovedItem>& items);
 // (taken). Creates nothing.
 std::string unique_target_path(const std::string& dir, const std::string& name);
 
-// True when something is at the path (links followed).
+// True when something is at the path; a link counts, also one that leads
+// nowhere, since its name is as taken as any other.
 bool path_taken(const std::string& path);
 
 // Copies a file (links followed) or a whole folder tree to `target`. A file

@@ -10,7 +10,7 @@ namespace corvastel_lib::files {
 bool path_taken(const std::string& path) {
   struct stat info {};
   if (names_no_file(path)) return false;
-  return ::stat(platform::os_name_from_text(path).c_str(), &info) == 0;
+  return ::lstat(platform::os_name_from_text(path).c_str(), &info) == 0;
 }
 
 std::string unique_target_path(const std::string& dir, const std::string& name) {

@@ -1,5 +1,6 @@
 // The rules for item names, labels, extensions, times and free names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -166,6 +167,9 @@ TEST(UniqueTargetPath, NumbersTakenNamesBeforeTheExtension) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(unique_target_path(dir.path(), c.name), dir / c.expected) << c.name;
+  // A link that leads nowhere still holds its name.
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "link.txt").c_str()), 0);
+  EXPECT_EQ(unique_target_path(dir.path(), "link.txt"), dir / "link (2).txt");
   // A trailing separator on the folder changes nothing.
   EXPECT_EQ(unique_target_path(dir.path() + "/", "Report.pdf"), dir / "Report (2).pdf");
 }
