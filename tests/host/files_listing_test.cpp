@@ -11,7 +11,9 @@
 #include "files/list_dir.h"
 #include "files/virtual_items.h"
 #include "platform/os_name.h"
+#include "platform/trash.h"
 #include "support/capturing_responder.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -133,6 +135,26 @@ TEST(VirtualItems, TheTrashAloneIsShownByDefault) {
   EXPECT_EQ(trash.ext, "");
   EXPECT_EQ(trash.size, 0u);
   EXPECT_EQ(trash.modified, 0);
+}
+
+TEST(VirtualItems, TheTrashIsNamedInTheUserLanguageWhenGioNamesNone) {
+  if (const auto name = platform::trash_display_name())
+    GTEST_SKIP() << "the desktop's file services name the Trash: " << *name;
+  const struct {
+    const char* locale;
+    const char* name;
+  } cases[] = {{"sv_SE.UTF-8", "Papperskorgen"},
+               {"sv_FI.UTF-8", "Papperskorgen"},
+               {"C", "Trash"},
+               {"de_DE.UTF-8", "Trash"}};
+  for (const auto& c : cases) {
+    testing::ScopedEnv env;
+    env.set("LANGUAGE", std::nullopt);
+    env.set("LC_ALL", c.locale);
+    const auto items = virtual_desktop_items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].name, c.name) << c.locale;
+  }
 }
 
 TEST(ListFolderCommand, ListsFoldersAndLinksToThemAndNothingElse) {
