@@ -28,19 +28,18 @@ using FsNotice = std::variant<FsEvent, FsError>;
 using FsCallback = std::function<void(const FsNotice&)>;
 
 class FolderWatcher {
+  // Made through create() only.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   // Starts the watcher's thread; null when the watcher cannot be made.
   static std::unique_ptr<FolderWatcher> create(FsCallback callback);
+  FolderWatcher(Key, platform::UniqueFd inotify, platform::UniqueFd wake, FsCallback callback);
   // Ends the thread; no callback runs after this returns.
   ~FolderWatcher();
   FolderWatcher(const FolderWatcher&) = delete;
-  // Made through create() only.
-  struct Key {
-   private:
-    Key() = default;
-    friend class FolderWatcher;
-  };
-  FolderWatcher(Key, platform::UniqueFd inotify, platform::UniqueFd wake, FsCallback callback);
   FolderWatcher& operator=(const FolderWatcher&) = delete;
 
   // Watches the entries directly inside one folder (a page text; a relative
