@@ -83,11 +83,14 @@ bool FolderWatcher::read_batch() {
   for (ssize_t at = 0; at < n;) {
     const auto* raw = reinterpret_cast<const inotify_event*>(buffer + at);
     at += static_cast<ssize_t>(sizeof(inotify_event) + raw->len);
+    std::lock_guard lock(folders_mutex_);
     if (raw->mask & IN_Q_OVERFLOW) {
-      callback_(FsError{"changes were lost: the watcher's queue overflowed"});
+      // Which entries changed is lost, not that they changed: every watched
+      // folder is reported, so the pages list them again.
+      for (const auto& [wd, spellings] : folders_)
+        for (const auto& spelling : spellings) event.paths.push_back(join_path(spelling, "."));
       continue;
     }
-    std::lock_guard lock(folders_mutex_);
     const auto folder = folders_.find(raw->wd);
     if (folder == folders_.end()) continue;
     if (raw->mask & IN_IGNORED) {  // the folder is gone, and its watch with it
