@@ -5,9 +5,9 @@
 #include "app/icons_hidden.h"
 #include "app/settings_window.h"
 #include "app/tray_texts.h"
-#include "app/ui_language.h"
 #include "platform/app.h"
 #include "platform/main_thread.h"
+#include "platform/ui_language.h"
 
 namespace corvastel_lib {
 namespace {
@@ -22,7 +22,7 @@ void relabel(const std::shared_ptr<platform::MenuItem>& item, std::string_view t
 }  // namespace
 
 platform::CommandResult os_locale() {
-  return platform::Json(std::string(language_code(user_ui_language())));
+  return platform::Json(std::string(language_code(platform::user_ui_language())));
 }
 
 void open_settings(platform::App& app, std::shared_ptr<platform::Responder> responder) {

@@ -5,7 +5,7 @@
 
 #include "platform/file_view_settings.h"
 #include "platform/trash.h"
-#include "platform/user_language.h"
+#include "platform/ui_language.h"
 
 namespace corvastel_lib::files {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 std::optional<std::string> display_name(const VirtualItem& item) {
   if (&item != &kVirtualItems[0]) return std::nullopt;
   if (auto name = platform::trash_display_name()) return name;
-  return std::string(platform::user_reads_swedish() ? "Papperskorgen" : "Trash");
+  return std::string(platform::user_ui_language() == platform::UiLanguage::swedish ? "Papperskorgen"
+                                                                                   : "Trash");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The interface language from the locale environment, as gettext reads it.
-#include "app/ui_language.h"
+#include "platform/ui_language.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib {
+namespace corvastel_lib::platform {
 namespace {
 
 using Env = std::map<std::string, std::string, std::less<>>;
@@ -58,4 +58,4 @@ TEST(UiLanguage, FromTheLocaleEnvironment) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel_lib::platform
