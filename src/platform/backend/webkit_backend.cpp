@@ -32,9 +32,12 @@ class WebKitBackend final : public WebViewBackend {
     // web process: each new view is related to one of that page still alive.
     GWeakRef& same_page = same_page_view(settings.page);
     GObjectPtr<GObject> related(static_cast<GObject*>(g_weak_ref_get(&same_page)));
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                              "user-content-manager", content.get(), "related-view",
-                                              related.get(), nullptr));
+    // A related view takes its context from the view it is related to.
+    GtkWidget* view =
+        related ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related.get(),
+                                          "user-content-manager", content.get(), nullptr))
+                : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                          "user-content-manager", content.get(), nullptr));
     if (!related) g_weak_ref_set(&same_page, view);
     if (settings.transparent) {
       const GdkRGBA clear{0, 0, 0, 0};
