@@ -6,6 +6,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { startHost, waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
+import { listen } from "./support/events.mjs";
 import {
   startXorg,
   startOpenbox,
@@ -203,6 +204,46 @@ test("desk windows cover each monitor's work area and follow monitor changes", a
     });
     await app.stop();
     cleanups.shift();
+
+    // A full-screen application makes the user busy: get_system says so and
+    // the pages hear "system" once; it ends, and they hear it again.
+    const events = await listen(host, "system");
+    const busy = async (want) =>
+      waitFor(
+        async () => (await command(host, "get_system")).value.busy === want,
+        {
+          tries: 100,
+          delay: 100,
+        },
+      );
+    const film = await startXClient(display, ["fullscreen"]);
+    cleanups.unshift(() => film.stop());
+    await x(display, "xdotool", [
+      "windowactivate",
+      "--sync",
+      String(film.id),
+    ]).catch(() => {});
+    assert.ok(await busy(true), "busy while a full-screen window is active");
+    assert.ok(
+      await waitFor(() => events.payloads().some((p) => p.busy === true), {
+        tries: 100,
+      }),
+      "system with busy true",
+    );
+    await film.stop();
+    cleanups.shift();
+    assert.ok(await busy(false), "not busy once it has gone");
+    assert.ok(
+      await waitFor(() => events.payloads().length === 2, { tries: 100 }),
+      JSON.stringify(events.payloads()),
+    );
+    assert.deepEqual(events.payloads()[1], {
+      accent: null,
+      light: false,
+      busy: false,
+      low_power: false,
+    });
+    events.close();
 
     // A dock with a strut shrinks the primary monitor's work area: new
     // windows, the same arrangement key.

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { E2E_EXE, startHost, waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
+import { listen } from "./support/events.mjs";
 import { startXClient, mapState, x } from "./support/xserver.mjs";
 
 const display = process.env.DISPLAY;
@@ -21,26 +22,6 @@ async function expectState(id, state, what, tries = 200) {
     },
   );
   assert.ok(ok, `${what}: ${seen}`);
-}
-
-/** Collects the frames of one event on a page's event stream. */
-async function listen(host, event) {
-  const ws = new WebSocket(
-    `ws://127.0.0.1:${host.bridge.port}/events?label=desk-0&token=${host.bridge.token}`,
-  );
-  const frames = [];
-  await new Promise((resolve, reject) => {
-    ws.addEventListener("open", resolve, { once: true });
-    ws.addEventListener("error", reject, { once: true });
-  });
-  ws.addEventListener("message", (m) => frames.push(JSON.parse(m.data)));
-  ws.send(JSON.stringify({ listen: event }));
-  await waitFor(() => frames.some((f) => f.listening === event));
-  return {
-    payloads: () =>
-      frames.filter((f) => f.event === event).map((f) => f.payload),
-    close: () => ws.close(),
-  };
 }
 
 test("the desktop's icon view is hidden, shown, hidden again and given back at exit", async () => {
