@@ -11,6 +11,7 @@
 #include "platform/fatal.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
+#include "shell/system_monitor.h"
 
 namespace corvastel_lib {
 
@@ -35,9 +36,11 @@ std::optional<std::string> setup_app(platform::App& app) {
   // 12. The tray shows the default window icon; a build without one is broken.
   if (!app.context().default_window_icon) platform::fatal("ikon saknas");
 
-  // 13. One desk window per monitor, then the icons-hidden state.
+  // 13. One desk window per monitor, the icons-hidden state, then the
+  // desktop monitor thread.
   shell::create_desk_windows(app);
   shell::apply_icons_hidden(app);
+  shell::start_system_monitor(app);
   return std::nullopt;
 }
 

@@ -1,6 +1,9 @@
 #include "shell/desk_windows.h"
 
+#include "platform/desk_window.h"
 #include "platform/monitors.h"
+#include "shell/apply_icons_hidden.h"
+#include "shell/desktop_icons.h"
 
 namespace corvastel_lib::shell {
 
@@ -25,22 +28,54 @@ platform::WindowSettings desk_settings(size_t index) {
   return s;
 }
 
+std::vector<std::string> desk_labels(platform::App& app) {
+  std::vector<std::string> out;
+  for (const auto& label : app.windows().labels()) {
+    if (is_desk_label(label)) out.push_back(label);
+  }
+  return out;
+}
+
 }  // namespace
 
 void create_desk_windows(platform::App& app) {
   auto& windows = app.windows();
-  for (const auto& label : windows.labels()) {
-    if (is_desk_label(label)) windows.destroy(label);
-  }
+  for (const auto& label : desk_labels(app)) windows.destroy(label);
   const auto monitors = platform::available_monitors();
   for (size_t i = 0; i < monitors.size(); ++i) {
     platform::Window* window = windows.build(desk_settings(i));
     if (!window) continue;  // its index stays unused until the next re-creation
     const auto& area = monitors[i].work_area;
-    window->set_position(area.x, area.y);
-    window->set_size(area.width, area.height);
-    window->show();
+    // Placing and showing may fail; the window is attached all the same.
+    (void)window->set_position(area.x, area.y);
+    (void)window->set_size(area.width, area.height);
+    // The window manager reads the desktop type and the stacking when it
+    // maps the window, so these come before the window is shown.
+    platform::prepare_desk_window(*window);
+    (void)window->show();
+    attach_to_desktop(*window);
   }
+}
+
+void on_monitors_changed(platform::App& app) {
+  create_desk_windows(app);
+  apply_icons_hidden(app);
+}
+
+void reattach_desk_windows(platform::App& app, bool desktop_changed) {
+  if (desktop_changed) {
+    for (const auto& label : desk_labels(app)) {
+      if (platform::Window* window = app.windows().get(label)) attach_to_desktop(*window);
+    }
+  }
+  apply_icons_hidden(app);
+}
+
+void attach_to_desktop(platform::Window& window) {
+  if (!platform::native_window_id(window)) return;
+  const auto desktop = find_desktop_listview();
+  if (!desktop) return;
+  platform::attach_desk_window(window, *desktop);
 }
 
 }  // namespace corvastel_lib::shell

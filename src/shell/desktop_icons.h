@@ -3,20 +3,26 @@
 // type is _NET_WM_WINDOW_TYPE_DESKTOP (a file manager drawing the desktop).
 #include <optional>
 
+#include "platform/x11_desktop.h"
+
 namespace corvastel_lib::shell {
 
-// An X11 window id, the same integer as Xlib's `Window`.
-using NativeWindowId = unsigned long;
+using NativeWindowId = platform::NativeWindowId;
 
-// Looks the icon view up anew at each call; changes nothing, needs no open
-// display of the caller and prints nothing. Nothing when none is found.
+// Looks the icon view up anew at each call (the bottom-most one when several
+// clients draw a desktop); changes nothing, needs no open display of the
+// caller, prints nothing and may be called from any thread. Nothing when
+// none is found.
 std::optional<NativeWindowId> find_desktop_listview();
 
-// Maps the icon view when one is found; does nothing otherwise. Failures
-// (no display, the window gone meanwhile) are silent.
+// True when an icon view is found and (any one of them) is on screen.
+bool desktop_listview_visible();
+
+// Maps every icon view found; does nothing when there is none. Failures (no
+// display, the window gone meanwhile) are silent.
 void show_desktop_listview();
 
-// Unmaps the icon view when one is found; does nothing otherwise. Failures
+// Unmaps every icon view found; does nothing when there is none. Failures
 // are silent, as for showing it.
 void hide_desktop_listview();
 

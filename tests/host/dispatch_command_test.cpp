@@ -83,9 +83,6 @@ struct Answer {
 
 TEST_F(DispatchCommand, CommandsWithoutCodeReadTheirArgumentsThenSaySo) {
   const std::vector<Answer> cases = {
-      {"desk_info", Json::object(), "command desk_info is not available yet"},
-      {"get_system", Json::object(), "command get_system is not available yet"},
-      {"cursor_over_foreign", Json::object(), "command cursor_over_foreign is not available yet"},
       {"open_item", {{"path", "/tmp/a.txt"}}, "command open_item is not available yet"},
       {"open_item",
        {{"path", "/tmp/a.txt"}, {"verb", "open"}},
@@ -202,9 +199,6 @@ TEST_F(DispatchCommand, RawBytesFailAtTheFirstArgumentReadFromThem) {
       {"set_windows_icons_hidden", nullptr,
        "command set_windows_icons_hidden: cannot read key `hidden`: the arguments are raw bytes, "
        "not JSON"},
-      // Nothing of these is read from the body.
-      {"desk_info", nullptr, "command desk_info is not available yet"},
-      {"get_system", nullptr, "command get_system is not available yet"},
   };
   for (const auto& c : failing) {
     const auto result = call(c.command, raw_args("\x01\x02 not json"));
@@ -216,6 +210,11 @@ TEST_F(DispatchCommand, RawBytesFailAtTheFirstArgumentReadFromThem) {
       << locale.responder->value().dump();
   const auto hidden = call("windows_icons_hidden", raw_args("\x01\x02 not json"));
   EXPECT_EQ(hidden.responder->value(), true);
+  // Nothing of these is read from the body.
+  const auto system = call("get_system", raw_args("\x01\x02 not json"));
+  EXPECT_TRUE(system.responder->value().contains("low_power")) << system.responder->value().dump();
+  const auto foreign = call("cursor_over_foreign", raw_args("\x01\x02 not json"));
+  EXPECT_TRUE(foreign.responder->value().is_boolean()) << foreign.responder->value().dump();
 }
 
 TEST_F(DispatchCommand, ArgumentsThatAreNoObjectLeaveRequiredKeysMissing) {

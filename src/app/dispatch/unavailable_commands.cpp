@@ -2,6 +2,7 @@
 // arguments have been read, that it is not available; a subsystem that brings
 // a command's code defines it beside its own code and deletes it here.
 #include "app/dispatch/not_available.h"
+#include "files/files_commands.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 
@@ -21,9 +22,6 @@ CommandResult doc_set(App&, Window&, Store&, std::string, platform::Json, bool) 
 }  // namespace store
 
 namespace shell {
-CommandResult desk_info(App&, Window&) { return not_available("desk_info"); }
-CommandResult get_system(App&) { return not_available("get_system"); }
-CommandResult cursor_over_foreign(App&) { return not_available("cursor_over_foreign"); }
 CommandResult open_item(App&, std::string, std::optional<std::string>) {
   return not_available("open_item");
 }

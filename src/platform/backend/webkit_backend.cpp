@@ -2,6 +2,9 @@
 // user script hands the page its label and token before any page script runs.
 #include <webkit2/webkit2.h>
 
+#include <map>
+#include <string>
+
 #include "platform/backend/web_view_backend.h"
 #include "platform/gobject_ptr.h"
 #include "platform/json.h"
@@ -25,8 +28,17 @@ class WebKitBackend final : public WebViewBackend {
     webkit_user_content_manager_add_script(content.get(), script);
     webkit_user_script_unref(script);
 
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                              "user-content-manager", content.get(), nullptr));
+    // Views of the same page (the desk windows, one per monitor) share one
+    // web process: each new view is related to one of that page still alive.
+    GWeakRef& same_page = same_page_view(settings.page);
+    GObjectPtr<GObject> related(static_cast<GObject*>(g_weak_ref_get(&same_page)));
+    // A related view takes its context from the view it is related to.
+    GtkWidget* view =
+        related ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related.get(),
+                                          "user-content-manager", content.get(), nullptr))
+                : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                          "user-content-manager", content.get(), nullptr));
+    if (!related) g_weak_ref_set(&same_page, view);
     if (settings.transparent) {
       const GdkRGBA clear{0, 0, 0, 0};
       webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
@@ -45,7 +57,21 @@ class WebKitBackend final : public WebViewBackend {
   const char* name() const override { return "webkit"; }
 
  private:
+  // A weak reference to one view, cleared when the view goes.
+  struct ViewRef {
+    GWeakRef ref;
+    ViewRef() { g_weak_ref_init(&ref, nullptr); }
+    ~ViewRef() { g_weak_ref_clear(&ref); }
+    ViewRef(const ViewRef&) = delete;
+    ViewRef& operator=(const ViewRef&) = delete;
+  };
+
+  GWeakRef& same_page_view(const std::string& page) {
+    return views_by_page_.try_emplace(page).first->second.ref;
+  }
+
   GObjectPtr<WebKitWebContext> context_;
+  std::map<std::string, ViewRef> views_by_page_;
 };
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "platform/desk_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include "platform/windows.h"
+
+namespace corvastel_lib::platform {
+namespace {
+
+constexpr const char* kGuardKey = "corvastel-desk-guard";
+
+GdkWindow* x11_window(const Window& window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window.gtk()));
+  if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window)) return nullptr;
+  return gdk_window;
+}
+
+void back_to_bottom(GtkWidget* widget) {
+  GdkWindow* gdk_window = gtk_widget_get_window(widget);
+  if (!gdk_window) return;
+  gtk_window_set_keep_below(GTK_WINDOW(widget), TRUE);
+  gdk_window_lower(gdk_window);
+}
+
+// A window manager may drop the below state (a user's "always on top", a
+// raise on click); each such change is undone.
+gboolean on_state(GtkWidget* widget, GdkEventWindowState* event, gpointer) {
+  if ((event->changed_mask & GDK_WINDOW_STATE_BELOW) &&
+      !(event->new_window_state & GDK_WINDOW_STATE_BELOW)) {
+    back_to_bottom(widget);
+  }
+  return FALSE;
+}
+
+// A click raises the clicked window with most window managers.
+gboolean on_focus_in(GtkWidget* widget, GdkEvent*, gpointer) {
+  back_to_bottom(widget);
+  return FALSE;
+}
+
+}  // namespace
+
+std::optional<NativeWindowId> native_window_id(const Window& window) {
+  GdkWindow* gdk_window = x11_window(window);
+  if (!gdk_window) return std::nullopt;
+  return static_cast<NativeWindowId>(gdk_x11_window_get_xid(gdk_window));
+}
+
+void prepare_desk_window(Window& window) {
+  GtkWindow* gtk = window.gtk();
+  gtk_window_set_type_hint(gtk, GDK_WINDOW_TYPE_HINT_DESKTOP);
+  gtk_window_set_skip_pager_hint(gtk, TRUE);
+  gtk_window_set_skip_taskbar_hint(gtk, TRUE);
+  gtk_window_set_keep_below(gtk, TRUE);
+  GtkWidget* widget = GTK_WIDGET(gtk);
+  if (g_object_get_data(G_OBJECT(widget), kGuardKey)) return;
+  g_object_set_data(G_OBJECT(widget), kGuardKey, GINT_TO_POINTER(1));
+  gtk_widget_add_events(widget, GDK_FOCUS_CHANGE_MASK);
+  g_signal_connect(widget, "window-state-event", G_CALLBACK(on_state), nullptr);
+  g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
+}
+
+void attach_desk_window(Window& window, NativeWindowId desktop) {
+  GtkWidget* widget = GTK_WIDGET(window.gtk());
+  GdkWindow* gdk_window = x11_window(window);
+  if (!gdk_window) return;
+  GdkDisplay* display = gdk_window_get_display(gdk_window);
+  // The desktop window belongs to another client and may be gone already.
+  gdk_x11_display_error_trap_push(display);
+  XSetTransientForHint(GDK_DISPLAY_XDISPLAY(display), gdk_x11_window_get_xid(gdk_window),
+                       static_cast<::Window>(desktop));
+  gdk_x11_display_error_trap_pop_ignored(display);
+  back_to_bottom(widget);
+}
+
+}  // namespace corvastel_lib::platform
