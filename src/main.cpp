@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
       corvastel_lib::shell::show_desktop_listview();
       return 0;
     case Mode::watchdog_launch:
+      // The launcher ends at once: the watchdog it starts is nobody's to wait for.
       corvastel_lib::spawn_watchdog(corvastel_lib::kWatchdogOption, choice.process_id);
       return 0;
     case Mode::watchdog:

@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kConfigStack = 8 * 1024 * 1024;
 
 struct Job {
+  std::function<platform::Context()> generate;
   std::optional<platform::Context> context;
   std::string failure;
 };
@@ -26,7 +27,7 @@ void* build(void* raw) {
   auto* job = static_cast<Job*>(raw);
   pthread_setname_np(pthread_self(), "corvastel-config");
   try {
-    job->context = config::generate_context();
+    job->context = job->generate();
   } catch (const std::exception& e) {
     job->failure = e.what();
   } catch (...) {
@@ -38,7 +39,12 @@ void* build(void* raw) {
 }  // namespace
 
 platform::Context make_context_on_config_thread() {
+  return make_context_on_config_thread(config::generate_context);
+}
+
+platform::Context make_context_on_config_thread(std::function<platform::Context()> generate) {
   Job job;
+  job.generate = std::move(generate);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, kConfigStack);

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/context.h"
 
 namespace corvastel_lib {
@@ -7,5 +9,7 @@ namespace corvastel_lib {
 // waits for it. Ends the process when the thread cannot be made (fatal) or
 // when making the configuration fails (code 101).
 platform::Context make_context_on_config_thread();
+// The same with another maker of the configuration (tests).
+platform::Context make_context_on_config_thread(std::function<platform::Context()> generate);
 
 }  // namespace corvastel_lib

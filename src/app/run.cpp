@@ -1,8 +1,5 @@
 #include "app/run.h"
 
-#include <gio/gio.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,8 +9,8 @@
 #include "app/run_events.h"
 #include "app/services.h"
 #include "app/setup.h"
-#include "platform/app.h"
 #include "platform/fatal.h"
+#include "platform/process_end.h"
 
 namespace corvastel_lib {
 
@@ -28,15 +25,21 @@ void run() {
   builder.setup = setup_app;
 
   platform::Context context = make_context_on_config_thread();
+  run_until_exit(std::move(builder), std::move(context), on_run_event);
+}
 
+void run_until_exit(platform::AppBuilder builder, platform::Context context,
+                    std::function<void(platform::App&, platform::RunEvent&)> on_run_event) {
   std::string error;
   std::unique_ptr<platform::App> app =
       platform::App::build(std::move(builder), std::move(context), &error);
   if (!app) platform::fatal("kunde inte starta Corvastel: " + error);
 
-  const int code = app->run(on_run_event);
-  app.reset();
-  std::exit(code);
+  const int code = app->run(std::move(on_run_event));
+  // The exit steps have run. Threads that emit events or wait on the main
+  // thread may still hold the application, so it stays as it is: tearing it
+  // down could crash them or wait for them forever.
+  platform::end_process(code);
 }
 
 }  // namespace corvastel_lib

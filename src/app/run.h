@@ -1,9 +1,20 @@
 #pragma once
+#include <functional>
+
+#include "platform/app.h"
+#include "platform/context.h"
 
 namespace corvastel_lib {
 
 // Assembles and runs the application; ends the process with the event
 // loop's exit code and never returns.
 [[noreturn]] void run();
+
+// Builds the application, runs its loop with `on_run_event` and ends the
+// process with the loop's exit code. The application is never torn down:
+// background threads that still use it end with the process.
+[[noreturn]] void run_until_exit(
+    platform::AppBuilder builder, platform::Context context,
+    std::function<void(platform::App&, platform::RunEvent&)> on_run_event);
 
 }  // namespace corvastel_lib

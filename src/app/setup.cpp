@@ -8,6 +8,7 @@
 #include "app/entry_modes.h"
 #include "app/watchdog.h"
 #include "files/start_watching.h"
+#include "platform/child_watch.h"
 #include "platform/fatal.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
@@ -16,8 +17,11 @@
 namespace corvastel_lib {
 
 std::optional<std::string> setup_app(platform::App& app) {
-  // 1. The watchdog chain brings the desktop icons back however we end.
-  spawn_watchdog(kWatchdogLaunchOption, static_cast<uint32_t>(::getpid()));
+  // 1. The watchdog chain brings the desktop icons back however we end. The
+  // launcher ends at once; it is reaped then, without waiting for it here.
+  if (const auto launcher =
+          spawn_watchdog(kWatchdogLaunchOption, static_cast<uint32_t>(::getpid())))
+    platform::reap_when_ended(*launcher);
 
   // 2-3. The application-data folder and its backups folder.
   const auto data_dir = app.app_data_dir();

@@ -90,26 +90,27 @@ class SpawnSetup {
   bool ready_ = false;
 };
 
-bool try_spawn(const std::string& path, char* const argv[], bool new_session) {
+std::optional<int> try_spawn(const std::string& path, char* const argv[], bool new_session) {
   const SpawnSetup setup(new_session);
-  if (!setup.ready()) return false;
+  if (!setup.ready()) return std::nullopt;
   pid_t child = 0;
-  return ::posix_spawn(&child, path.c_str(), setup.actions(), setup.attributes(), argv, environ) ==
-         0;
+  if (::posix_spawn(&child, path.c_str(), setup.actions(), setup.attributes(), argv, environ) != 0)
+    return std::nullopt;
+  return child;
 }
 
 }  // namespace
 
-void spawn_watchdog(std::string_view option, std::uint32_t process_id) {
+std::optional<int> spawn_watchdog(std::string_view option, std::uint32_t process_id) {
   auto path = own_executable_path();
-  if (!path) return;
+  if (!path) return std::nullopt;
   std::string option_text(option);
   std::string id_text = decimal(process_id);
   char* const argv[] = {path->data(), option_text.data(), id_text.data(), nullptr};
 
-  if (try_spawn(*path, argv, /*new_session=*/true)) return;
+  if (auto child = try_spawn(*path, argv, /*new_session=*/true)) return child;
   // Failures after this one are silent: the caller goes on either way.
-  try_spawn(*path, argv, /*new_session=*/false);
+  return try_spawn(*path, argv, /*new_session=*/false);
 }
 
 void wait_for_process_end(std::uint32_t process_id) {

@@ -56,6 +56,9 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
       make_web_view_backend(), [bridge](const WindowSettings& settings) {
         return PageIdentity{bridge->url(settings.page), settings.label, bridge->token()};
       });
+  // A page whose window has gone keeps no event socket.
+  app->windows_->set_gone_hook(
+      [bridge](const std::string& label) { bridge->events().drop(label); });
   if (app->context_.default_window_icon) {
     app->icon_ = pixbuf_of(*app->context_.default_window_icon);
     app->windows_->set_default_icon(app->icon_.get());
@@ -77,6 +80,9 @@ int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
     if (on_run_event_) on_run_event_(*this, ready);
   });
   g_main_loop_run(loop_);
+  // Nothing is served after the loop; the bridge's runtime file goes before
+  // a restarted instance could write its own.
+  bridge_->stop();
   return exit_code_;
 }
 

@@ -58,7 +58,8 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Runs the main loop; answers the exit code.
+  // Runs the main loop; answers the exit code. The bridge has stopped
+  // serving when it returns; the process is meant to end then.
   int run(std::function<void(App&, RunEvent&)> on_run_event);
 
   StateRegistry& states() { return states_; }

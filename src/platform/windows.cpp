@@ -1,15 +1,36 @@
 #include "platform/windows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/backend/web_view_backend.h"
 
 namespace corvastel_lib::platform {
+namespace {
+
+// Answers whether GTK's own handling (destroying the window) is held back.
+gboolean on_delete_event(GtkWidget* widget, GdkEvent*, gpointer action) {
+  switch (static_cast<CloseAction>(GPOINTER_TO_INT(action))) {
+    case CloseAction::destroy:
+      return FALSE;
+    case CloseAction::hide:
+      gtk_widget_hide(widget);
+      return TRUE;
+    case CloseAction::refuse:
+      return TRUE;
+  }
+  return TRUE;
+}
+
+}  // namespace
 
 Window::Window(std::string label, GtkWidget* widget) : label_(std::move(label)), widget_(widget) {}
 
 Window::~Window() {
-  if (widget_) gtk_widget_destroy(widget_);
+  if (!widget_) return;
+  // Destroyed on purpose: the manager has let this window go already.
+  if (destroy_handler_) g_signal_handler_disconnect(widget_, destroy_handler_);
+  gtk_widget_destroy(widget_);
 }
 
 double Window::scale() const {
@@ -72,6 +93,25 @@ WindowManager::~WindowManager() = default;
 
 void WindowManager::set_default_icon(GdkPixbuf* icon) { icon_ = icon; }
 
+void WindowManager::set_gone_hook(GoneHook hook) { gone_hook_ = std::move(hook); }
+
+void WindowManager::gone(const std::string& label) const {
+  if (gone_hook_) gone_hook_(label);
+}
+
+// GTK destroys a window by itself after a close request, and anyone may
+// destroy a widget; the window leaves the manager with it.
+void WindowManager::on_widget_destroyed(GtkWidget* widget, gpointer self_ptr) {
+  auto* self = static_cast<WindowManager*>(self_ptr);
+  const auto it = std::find_if(self->windows_.begin(), self->windows_.end(),
+                               [&](const auto& entry) { return entry.second->widget_ == widget; });
+  if (it == self->windows_.end()) return;
+  it->second->widget_ = nullptr;  // already on its way out
+  const std::string label = it->first;
+  self->windows_.erase(it);
+  self->gone(label);
+}
+
 Window* WindowManager::build(const WindowSettings& settings, std::string* error) {
   if (windows_.contains(settings.label)) {
     if (error) *error = "a window with the label " + settings.label + " already exists";
@@ -87,7 +127,9 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
   gtk_window_set_resizable(window, settings.resizable);
   gtk_window_set_decorated(window, settings.decorations);
   gtk_window_set_skip_taskbar_hint(window, settings.skip_taskbar);
-  gtk_window_set_accept_focus(window, settings.focused);
+  // A window that is not activated when made still takes the focus on a
+  // click: the desk page has a keyboard.
+  gtk_window_set_accept_focus(window, TRUE);
   gtk_window_set_focus_on_map(window, settings.focused);
   gtk_window_set_role(window, settings.label.c_str());
   if (icon_) gtk_window_set_icon(window, icon_);
@@ -96,15 +138,26 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(widget, rgba);
     gtk_widget_set_app_paintable(widget, TRUE);
   }
+  g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete_event),
+                   GINT_TO_POINTER(static_cast<int>(settings.on_close)));
   backend_->attach(window, settings, address_(settings));
   auto owned = std::make_unique<Window>(settings.label, widget);
+  owned->destroy_handler_ =
+      g_signal_connect(widget, "destroy", G_CALLBACK(&WindowManager::on_widget_destroyed), this);
   Window* raw = owned.get();
   windows_.emplace(settings.label, std::move(owned));
   if (settings.visible) raw->show();
   return raw;
 }
 
-bool WindowManager::destroy(const std::string& label) { return windows_.erase(label) > 0; }
+bool WindowManager::destroy(const std::string& label) {
+  const auto it = windows_.find(label);
+  if (it == windows_.end()) return false;
+  const std::string gone_label = it->first;
+  windows_.erase(it);
+  gone(gone_label);
+  return true;
+}
 
 Window* WindowManager::get(const std::string& label) const {
   auto it = windows_.find(label);

@@ -14,6 +14,13 @@
 
 namespace corvastel_lib::platform {
 
+// What a close request (the window manager's close button, Alt+F4) does.
+enum class CloseAction {
+  destroy,  // the window goes and its label is free
+  hide,     // the window stays, unmapped
+  refuse,   // nothing happens
+};
+
 struct WindowSettings {
   std::string label;
   std::string page;  // route, e.g. "/desk"
@@ -22,9 +29,12 @@ struct WindowSettings {
   bool visible = true;
   bool transparent = false;
   bool decorations = true;
+  // Activated when made. Every window takes the keyboard focus when the
+  // user clicks into it, whatever this says.
   bool focused = true;
   bool skip_taskbar = false;
   bool shadow = true;
+  CloseAction on_close = CloseAction::destroy;
 };
 
 class WebViewBackend;
@@ -32,6 +42,7 @@ class WebViewBackend;
 class Window {
  public:
   Window(std::string label, GtkWidget* widget);
+  // Destroys the widget unless it is already gone.
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -50,8 +61,11 @@ class Window {
  private:
   double scale() const;
 
+  friend class WindowManager;
+
   std::string label_;
-  GtkWidget* widget_;  // owned: destroyed with this object
+  GtkWidget* widget_;  // owned: destroyed with this object, null once GTK destroyed it
+  gulong destroy_handler_ = 0;
 };
 
 // The label and token that a page needs, handed to the web view backend.
@@ -61,26 +75,39 @@ struct PageIdentity {
   std::string token;
 };
 
+// Every window of the application, main thread only. A window that goes for
+// any reason (destroy(), a close request that destroys it, GTK destroying
+// its widget) leaves at once: its label is free and the gone hook runs.
 class WindowManager {
  public:
   using PageAddress = std::function<PageIdentity(const WindowSettings&)>;
+  using GoneHook = std::function<void(const std::string& label)>;
   WindowManager(std::unique_ptr<WebViewBackend> backend, PageAddress address);
+  // Destroys the windows that are left, without running the gone hook.
   ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
 
   // Builds a window (main thread). An existing label is an error.
   Window* build(const WindowSettings& settings, std::string* error = nullptr);
   // Destroys a window; its label is free when the call returns.
   bool destroy(const std::string& label);
+  // Runs after a window has gone, with its label already free.
+  void set_gone_hook(GoneHook hook);
   Window* get(const std::string& label) const;
   bool exists(const std::string& label) const;
   std::vector<std::string> labels() const;
   void set_default_icon(GdkPixbuf* icon);
 
  private:
+  static void on_widget_destroyed(GtkWidget* widget, gpointer self);
+  void gone(const std::string& label) const;
+
   std::unique_ptr<WebViewBackend> backend_;
   PageAddress address_;
   std::map<std::string, std::unique_ptr<Window>> windows_;
   GdkPixbuf* icon_ = nullptr;  // borrowed from the application
+  GoneHook gone_hook_;
 };
 
 }  // namespace corvastel_lib::platform

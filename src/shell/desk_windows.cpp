@@ -22,9 +22,10 @@ platform::WindowSettings desk_settings(size_t index) {
   s.visible = false;  // shown once placed
   s.transparent = true;
   s.decorations = false;
-  s.focused = false;
+  s.focused = false;  // not activated when made; a click still focuses it
   s.skip_taskbar = true;
   s.shadow = false;
+  s.on_close = platform::CloseAction::refuse;  // the desktop is not closed
   return s;
 }
 

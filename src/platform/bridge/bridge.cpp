@@ -96,6 +96,11 @@ std::unique_ptr<Bridge> Bridge::start(App& app, std::string* error) {
   return bridge;
 }
 
+void Bridge::stop() {
+  if (server_) soup_server_disconnect(server_);
+  runtime_file_.reset();
+}
+
 std::string Bridge::origin() const { return "http://" + host_; }
 std::string Bridge::url(const std::string& route) const { return origin() + route; }
 

@@ -28,6 +28,9 @@ class Bridge {
   std::string origin() const;                       // "http://127.0.0.1:<port>"
   std::string url(const std::string& route) const;  // origin + route
   EventChannel& events() { return events_; }
+  // Stops listening and removes the runtime file (main thread). The object
+  // stays usable by threads that still emit.
+  void stop();
 
  private:
   explicit Bridge(App& app);

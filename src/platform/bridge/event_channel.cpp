@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gobject_ptr.h"
 #include "platform/main_thread.h"
 
 namespace corvastel_lib::platform {
@@ -34,6 +35,18 @@ void EventChannel::add(SoupWebsocketConnection* connection, std::string label) {
   page->closed_handler =
       g_signal_connect(connection, "closed", G_CALLBACK(&EventChannel::on_closed), this);
   pages_.push_back(std::move(page));
+}
+
+void EventChannel::drop(const std::string& label) {
+  // Closing may report "closed" at once, which edits pages_: collect first.
+  std::vector<GObjectPtr<SoupWebsocketConnection>> closing;
+  for (const auto& page : pages_) {
+    if (page->label == label) closing.push_back(retain(page->connection));
+  }
+  for (const auto& connection : closing) {
+    if (soup_websocket_connection_get_state(connection.get()) == SOUP_WEBSOCKET_STATE_OPEN)
+      soup_websocket_connection_close(connection.get(), SOUP_WEBSOCKET_CLOSE_GOING_AWAY, nullptr);
+  }
 }
 
 size_t EventChannel::connection_count() const { return pages_.size(); }

@@ -23,6 +23,8 @@ class EventChannel {
 
   // Takes a newly opened connection of a page (main thread).
   void add(SoupWebsocketConnection* connection, std::string label);
+  // Closes the connections of the window `label`, which has gone (main thread).
+  void drop(const std::string& label);
   // Any thread. Delivered on the main thread.
   void emit(const std::string& event, OrderedJson payload);
   size_t connection_count() const;

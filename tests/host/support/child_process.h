@@ -18,8 +18,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -40,21 +38,27 @@ inline UniqueFd open_pidfd(pid_t pid) {
   return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)));
 }
 
+// Appends what can be read from `fd` now: up to its end, or until a
+// non-blocking descriptor has nothing more. Answers false on a read error.
+inline bool read_into(int fd, std::string& text) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+  }
+}
+
 // Everything that can be read from `fd` now, without waiting for more.
 inline std::string drain(const UniqueFd& fd) {
   std::string text;
-  if (!fd) return text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return text;  // end of file, or nothing more for now
-    }
-  }
+  if (fd) read_into(fd.get(), text);
+  return text;
 }
 
 // "exit N" or "signal N", for readable expectations.
@@ -200,9 +204,14 @@ inline std::vector<pid_t> all_process_ids() {
   return pids;
 }
 
+// The whole content of a file; "" when it cannot be opened or read. A /proc
+// entry can vanish between the directory scan, the open and the read (its
+// process ended): that reads as no process, never as an error.
 inline std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string text;
+  if (!file || !read_into(file.get(), text)) return "";
+  return text;
 }
 
 // The argument list of a live process; empty for an ended (zombie) one.

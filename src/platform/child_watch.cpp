@@ -1,0 +1,16 @@
+#include "platform/child_watch.h"
+
+#include <glib.h>
+
+namespace corvastel_lib::platform {
+namespace {
+
+void forget(GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }
+
+}  // namespace
+
+void reap_when_ended(int pid) {
+  if (pid > 0) g_child_watch_add(pid, forget, nullptr);
+}
+
+}  // namespace corvastel_lib::platform
