@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/private_home.h"
 
 namespace corvastel_lib {
 
@@ -365,6 +367,41 @@ TEST_F(EntryProcessTest, WatchdogEndsWhenTheWatchedProcessEnds) {
   EXPECT_EQ(watchdog.take_output(), "");
   EXPECT_EQ(watchdog.take_errors(), "");
   EXPECT_EQ(unknown_children({}), std::vector<pid_t>{});
+}
+
+// A normal run starts the chain itself: the launcher ends and is reaped by
+// the application at once, and the watchdog it left outlives a killed
+// application only until it has seen it end.
+TEST(WatchdogChain, FromANormalRunEndsAfterTheApplicationIsKilled) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const corvastel_lib::testing::PrivateHome home;
+  const SubreaperScope subreaper;
+  auto application = start_or_fail({CORVASTEL_EXE});
+  const std::string application_id = std::to_string(application.pid());
+
+  std::vector<pid_t> watchdogs;
+  ASSERT_TRUE(eventually(
+      [&] {
+        watchdogs = processes_with_arguments({std::string(kWatch), application_id});
+        return !watchdogs.empty();
+      },
+      kBound))
+      << "no watchdog for the application";
+  ASSERT_EQ(watchdogs.size(), 1u);
+  auto watchdog = ChildProcess::adopt(watchdogs.front());
+  ASSERT_TRUE(watchdog) << "the watchdog was not handed over when its launcher ended";
+  EXPECT_TRUE(eventually([&] { return children_of(application.pid()).empty(); }, kBound))
+      << "the ended launcher is left unreaped";
+  ASSERT_TRUE(
+      eventually([&] { return holds_pidfd_for(watchdog->pid(), application.pid()); }, kBound))
+      << "the watchdog never started watching";
+
+  application.kill();
+  ASSERT_TRUE(application.wait_for_exit(kBound));
+  const auto status = watchdog->wait_for_exit(kBound);
+  ASSERT_TRUE(status) << "watchdog still running after the application was killed";
+  EXPECT_EQ(describe_wait_status(*status), "exit 0");
+  EXPECT_EQ(application.take_errors(), "");
 }
 
 }  // namespace

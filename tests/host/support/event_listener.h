@@ -51,6 +51,10 @@ class EventListener {
   EventListener& operator=(const EventListener&) = delete;
 
   bool listening() const { return listening_; }
+  // The bridge refused the connection.
+  bool refused() const { return failed_; }
+  // The connection was open and has been closed.
+  bool closed() const { return closed_; }
   // The payloads received so far, in order.
   const std::vector<platform::Json>& payloads() const { return payloads_; }
 
@@ -65,8 +69,13 @@ class EventListener {
       return;
     }
     g_signal_connect(self->connection_, "message", G_CALLBACK(&EventListener::on_message), self);
+    g_signal_connect(self->connection_, "closed", G_CALLBACK(&EventListener::on_closed), self);
     const std::string listen = platform::Json{{"listen", self->event_}}.dump();
     soup_websocket_connection_send_text(self->connection_, listen.c_str());
+  }
+
+  static void on_closed(SoupWebsocketConnection*, gpointer self_ptr) {
+    static_cast<EventListener*>(self_ptr)->closed_ = true;
   }
 
   static void on_message(SoupWebsocketConnection*, gint, GBytes* message, gpointer self_ptr) {
@@ -89,6 +98,7 @@ class EventListener {
   std::string event_;
   bool listening_ = false;
   bool failed_ = false;
+  bool closed_ = false;
   std::vector<platform::Json> payloads_;
 };
 

@@ -1,0 +1,45 @@
+#include "x11_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+
+namespace corvastel_lib::testing {
+namespace {
+
+struct XWindowOf {
+  Display* display;
+  Window xid;
+};
+
+XWindowOf x_window_of(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  return {GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window)};
+}
+
+}  // namespace
+
+void send_close_request(GtkWidget* widget) {
+  const auto [display, xid] = x_window_of(widget);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, xid, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+std::optional<bool> takes_input_hint(GtkWidget* widget) {
+  const auto [display, xid] = x_window_of(widget);
+  XWMHints* hints = XGetWMHints(display, xid);
+  if (!hints) return std::nullopt;
+  std::optional<bool> input;
+  if (hints->flags & InputHint) input = hints->input != False;
+  XFree(hints);
+  return input;
+}
+
+}  // namespace corvastel_lib::testing

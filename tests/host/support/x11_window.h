@@ -1,0 +1,18 @@
+#pragma once
+// What a window manager sees of a GTK window and what it sends it, through
+// Xlib. Kept apart from test files: Xlib's macros clash with GoogleTest.
+#include <gtk/gtk.h>
+
+#include <optional>
+
+namespace corvastel_lib::testing {
+
+// The close request of a window manager (close button, Alt+F4):
+// WM_DELETE_WINDOW in a WM_PROTOCOLS client message. The window is realized.
+void send_close_request(GtkWidget* window);
+
+// The input field of the window's WM_HINTS: whether the window manager may
+// give it the keyboard focus. Nothing when it has no such hint.
+std::optional<bool> takes_input_hint(GtkWidget* window);
+
+}  // namespace corvastel_lib::testing
