@@ -12,6 +12,8 @@ namespace corvastel_lib::platform {
 class WorkerPool {
  public:
   explicit WorkerPool(unsigned workers = 2);
+  // Joins the workers. A running application never gets here (its process
+  // ends around it), since a task may wait on the main thread without end.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
