@@ -53,7 +53,7 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
   if (!app->bridge_) return nullptr;
   Bridge* bridge = app->bridge_.get();
   app->windows_ = std::make_unique<WindowManager>(
-      make_web_view_backend(), [bridge](const WindowSettings& settings) {
+      make_web_view_backend(*app), [bridge](const WindowSettings& settings) {
         return PageIdentity{bridge->url(settings.page), settings.label, bridge->token()};
       });
   // A page whose window has gone keeps no event socket.
@@ -122,6 +122,10 @@ void App::handle_command(Invocation invocation) {
 
 void App::handle_operation(const std::string& name, const std::string& label, const Json& args,
                            std::shared_ptr<Responder> responder) {
+  // Every path into an operation passes here, so the grant cannot be skipped.
+  if (!context_.grant.operation_allowed(label, name))
+    return responder->respond(
+        CommandError{"operation " + name + " is not allowed for window " + label, true});
   if (name == "app:version") return responder->resolve(context_.version);
   if (name == "app:name") return responder->resolve(context_.product_name);
   for (const auto& [registered, operation] : builder_.operations) {

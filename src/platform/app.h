@@ -78,7 +78,8 @@ class App {
   // The folder for the application's data: $XDG_CONFIG_HOME/<identifier>.
   std::optional<std::string> app_data_dir() const;
 
-  // Called by the bridge for each accepted call.
+  // Called by the bridge and by the web views' message channel for each
+  // accepted call. An operation is checked against the grant first.
   void handle_command(Invocation invocation);
   void handle_operation(const std::string& name, const std::string& label, const Json& args,
                         std::shared_ptr<Responder> responder);

@@ -22,6 +22,7 @@ struct CommandArgs {
 // keys as declared; a document (sorted keys) converts in its sorted order.
 struct CommandError {
   std::string message;
+  bool refused = false;  // refused by the grant before anything ran (HTTP: 403)
 };
 using CommandResult = std::variant<OrderedJson, CommandError>;
 

@@ -13,7 +13,7 @@ class ExternalBackend final : public WebViewBackend {
 
 }  // namespace
 
-std::unique_ptr<WebViewBackend> make_web_view_backend() {
+std::unique_ptr<WebViewBackend> make_web_view_backend(App&) {
   return std::make_unique<ExternalBackend>();
 }
 

@@ -18,7 +18,10 @@ class WebViewBackend {
   virtual const char* name() const = 0;
 };
 
-// Defined by whichever backend the executable is linked with.
-std::unique_ptr<WebViewBackend> make_web_view_backend();
+class App;
+
+// Defined by whichever backend the executable is linked with. The backend
+// hands what its pages call to the application.
+std::unique_ptr<WebViewBackend> make_web_view_backend(App& app);
 
 }  // namespace corvastel_lib::platform

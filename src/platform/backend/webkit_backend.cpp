@@ -1,32 +1,53 @@
 // The product's windows: a WebKitGTK web view showing the window's page. A
-// user script hands the page its label and token before any page script runs.
+// user script, limited to our origin, hands the page its label and token
+// before any page script runs; the page calls the host over the view's
+// script-message channel, and the view never leaves our origin.
 #include <webkit2/webkit2.h>
 
 #include <map>
 #include <string>
 
+#include "platform/app.h"
 #include "platform/backend/web_view_backend.h"
+#include "platform/backend/webkit_navigation.h"
+#include "platform/backend/webkit_page_channel.h"
+#include "platform/bridge/bridge.h"
 #include "platform/gobject_ptr.h"
 #include "platform/json.h"
 
 namespace corvastel_lib::platform {
 namespace {
 
+// The token goes only to our own pages. The engine's address patterns have
+// no port, so the script is injected on loopback pages only and checks the
+// full origin itself before it hands anything over.
+void add_identity_script(WebKitUserContentManager* content, const PageIdentity& page,
+                         const std::string& origin) {
+  const std::string boot = "if (location.origin === " + dump_json(Json(origin)) +
+                           ") window.__CORVASTEL__ = Object.freeze(" +
+                           dump_json(Json{{"label", page.label}, {"token", page.token}}) + ");";
+  const std::string pattern = origin.substr(0, origin.rfind(':')) + "/*";  // "http://127.0.0.1/*"
+  const char* const allow_list[] = {pattern.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(boot.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
 class WebKitBackend final : public WebViewBackend {
  public:
   // One ephemeral context for every window: no cookies or caches on disk.
-  WebKitBackend() : context_(adopt(webkit_web_context_new_ephemeral())) {}
+  explicit WebKitBackend(App& app)
+      : app_(app), context_(adopt(webkit_web_context_new_ephemeral())) {}
 
   void attach(GtkWindow* window, const WindowSettings& settings,
               const PageIdentity& page) override {
+    const std::string origin = app_.bridge().origin();
+    // Each view has a content manager of its own, also when it shares a web
+    // process, so that the channel knows which window a message came from.
     GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-    const std::string boot = "window.__CORVASTEL__ = Object.freeze(" +
-                             dump_json(Json{{"label", page.label}, {"token", page.token}}) + ");";
-    WebKitUserScript* script =
-        webkit_user_script_new(boot.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content.get(), script);
-    webkit_user_script_unref(script);
+    add_identity_script(content.get(), page, origin);
 
     // Views of the same page (the desk windows, one per monitor) share one
     // web process: each new view is related to one of that page still alive.
@@ -39,9 +60,12 @@ class WebKitBackend final : public WebViewBackend {
                 : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                           "user-content-manager", content.get(), nullptr));
     if (!related) g_weak_ref_set(&same_page, view);
+    WebKitWebView* web_view = WEBKIT_WEB_VIEW(view);
+    connect_page_channel(app_, web_view, content.get(), page.label, origin);
+    guard_navigation(app_, web_view, page.label, origin);
     if (settings.transparent) {
       const GdkRGBA clear{0, 0, 0, 0};
-      webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
+      webkit_web_view_set_background_color(web_view, &clear);
     }
     gtk_container_add(GTK_CONTAINER(window), view);
 
@@ -50,7 +74,7 @@ class WebKitBackend final : public WebViewBackend {
     WebKitURIRequest* request = webkit_uri_request_new(page.url.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
       soup_message_headers_replace(headers, "X-Corvastel-Token", page.token.c_str());
-    webkit_web_view_load_request(WEBKIT_WEB_VIEW(view), request);
+    webkit_web_view_load_request(web_view, request);
     g_object_unref(request);
   }
 
@@ -70,14 +94,15 @@ class WebKitBackend final : public WebViewBackend {
     return views_by_page_.try_emplace(page).first->second.ref;
   }
 
+  App& app_;
   GObjectPtr<WebKitWebContext> context_;
   std::map<std::string, ViewRef> views_by_page_;
 };
 
 }  // namespace
 
-std::unique_ptr<WebViewBackend> make_web_view_backend() {
-  return std::make_unique<WebKitBackend>();
+std::unique_ptr<WebViewBackend> make_web_view_backend(App& app) {
+  return std::make_unique<WebKitBackend>(app);
 }
 
 }  // namespace corvastel_lib::platform

@@ -204,11 +204,6 @@ void Bridge::serve_operation(SoupServerMessage* msg, const std::string& operatio
                                                       : operation_path.substr(0, slash) + ":" +
                                                             operation_path.substr(slash + 1);
   const std::string label(header(msg, kLabelHeader).value_or(""));
-  if (!app_.context().grant.operation_allowed(label, name)) {
-    set_json_response(msg, SOUP_STATUS_FORBIDDEN,
-                      dump_json(Json("operation " + name + " is not allowed for window " + label)));
-    return;
-  }
   const CommandArgs args = read_args(msg);
   app_.handle_operation(name, label, args.json.value_or(Json::object()),
                         std::make_shared<MessageResponder>(msg));

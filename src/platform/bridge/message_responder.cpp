@@ -9,7 +9,9 @@ void finish(SoupServerMessage* msg, const CommandResult& result) {
   if (const auto* value = std::get_if<OrderedJson>(&result)) {
     set_json_response(msg, 200, dump_json(*value));
   } else {
-    set_json_response(msg, 400, dump_json(Json(std::get<CommandError>(result).message)));
+    const auto& error = std::get<CommandError>(result);
+    set_json_response(msg, error.refused ? SOUP_STATUS_FORBIDDEN : 400,
+                      dump_json(Json(error.message)));
   }
   soup_server_message_unpause(msg);
 }

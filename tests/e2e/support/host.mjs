@@ -1,7 +1,13 @@
 // Starts the real Corvastel executable in a private runtime and config
 // folder and reads where its bridge listens.
 import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, readFileSync, existsSync, rmSync } from "node:fs";
+import {
+  mkdtempSync,
+  mkdirSync,
+  readFileSync,
+  existsSync,
+  rmSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -14,6 +20,8 @@ export const ROOT = join(
 );
 export const E2E_EXE = join(ROOT, "out", "corvastel-e2e");
 export const PRODUCT_EXE = join(ROOT, "out", "corvastel");
+// The product with a test-only probe that runs script in its pages.
+export const PROBE_EXE = join(ROOT, "out", "corvastel-webkit-probe");
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -21,8 +29,14 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
  * Starts the executable; resolves once its bridge file exists.
  * options.env is merged over a clean locale environment.
  */
-export async function startHost({ exe = E2E_EXE, env = {}, args = [] } = {}) {
-  const home = mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
+export async function startHost({
+  exe = E2E_EXE,
+  env = {},
+  args = [],
+  home: givenHome,
+  stdin = "ignore",
+} = {}) {
+  const home = givenHome ?? mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
   const runtimeDir = join(home, "run");
   const configDir = join(home, "config");
   const fullEnv = { ...process.env };
@@ -43,7 +57,7 @@ export async function startHost({ exe = E2E_EXE, env = {}, args = [] } = {}) {
   mkdirSync(runtimeDir, { mode: 0o700, recursive: true });
   const child = spawn(exe, args, {
     env: fullEnv,
-    stdio: ["ignore", "pipe", "pipe"],
+    stdio: [stdin, "pipe", "pipe"],
   });
   let stderr = "";
   let stdout = "";
@@ -70,6 +84,7 @@ export async function startHost({ exe = E2E_EXE, env = {}, args = [] } = {}) {
     origin,
     runtimeDir,
     configDir,
+    home,
     bridgeFile: file,
     output: () => ({ stdout, stderr }),
     exited,

@@ -1,0 +1,98 @@
+// Commands and framework operations over the WebKitGTK web view's message
+// channel, in the product's windows (probe build: the product plus a
+// test-only hook that runs script in a page).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { startProbe } from "./support/probe.mjs";
+import { waitFor } from "./support/host.mjs";
+
+let probe;
+before(async () => {
+  probe = await startProbe({ env: { LANG: "sv_SE.UTF-8" } });
+  assert.ok(
+    await probe.pageReady("desk-0", "main.desk"),
+    `the desk page loads: ${probe.output().stderr}`,
+  );
+});
+after(async () => {
+  const { code } = await probe.stop();
+  assert.equal(code, 0);
+});
+
+// Sends one message the way the page library does and gives the reply.
+const call = (message) =>
+  probe.run(
+    "desk-0",
+    `return await window.webkit.messageHandlers.corvastel.postMessage(${JSON.stringify(
+      typeof message === "string" ? message : JSON.stringify(message),
+    )});`,
+  );
+
+test("the desk page's own start-up call goes over the channel, not HTTP", async () => {
+  assert.ok(
+    await waitFor(
+      () =>
+        probe.run("desk-0", `return document.documentElement.lang === "sv";`),
+      { tries: 120, delay: 250 },
+    ),
+    "os_locale answered the page",
+  );
+  const fetched = await probe.run(
+    "desk-0",
+    `return performance.getEntriesByType("resource").map((e) => e.name).filter((n) => n.includes("/ipc/") || n.includes("/op/"));`,
+  );
+  assert.deepEqual(fetched, []);
+});
+
+test("commands and operations answer over the channel", async () => {
+  const cases = [
+    ["a command's result", { command: "os_locale", args: {} }, { ok: "sv" }],
+    [
+      "a command answered from another thread",
+      { command: "open_settings" },
+      { ok: null },
+    ],
+    [
+      "an unknown command's bare error",
+      { command: "Doc_get", args: { name: "settings" } },
+      { error: "command Doc_get not found" },
+    ],
+    ["an operation's result", { operation: "app:version" }, { ok: "0.1.0" }],
+  ];
+  for (const [name, message, expected] of cases) {
+    assert.deepEqual(await call(message), expected, name);
+  }
+});
+
+test("argument errors and the opener's scope come back as bare texts", async () => {
+  const typed = await call({
+    command: "set_windows_icons_hidden",
+    args: { hidden: "false" },
+  });
+  assert.equal(typeof typed.error, "string");
+  assert.match(typed.error, /hidden/);
+  const opener = await call({
+    operation: "opener:open_url",
+    args: { url: "file:///etc/passwd" },
+  });
+  assert.match(opener.error, /scope/);
+});
+
+test("the calling window is the web view's; a page cannot claim another", async () => {
+  const refused = await call({
+    operation: "process:exit",
+    label: "settings",
+    args: {},
+  });
+  assert.equal(
+    refused.error,
+    "operation process:exit is not allowed for window desk-0",
+  );
+});
+
+test("a message that is not the host's form is answered with an error", async () => {
+  for (const message of ["not json", "[]", JSON.stringify({ args: {} })]) {
+    const reply = await call(message);
+    assert.equal(typeof reply.error, "string", message);
+  }
+});
