@@ -11,6 +11,7 @@
 #include "app/config_thread.h"
 #include "app/dispatch/dispatch_command.h"
 #include "platform/app.h"
+#include "platform/json.h"
 #include "platform/windows.h"
 
 namespace bench {
@@ -18,12 +19,14 @@ namespace {
 
 using namespace corvastel_lib;
 
-// Answers with the message itself in the reply's envelope: the same text
-// and value conversions as the host's channel, without the dispatcher.
+// Answers with the message text itself, as a string in the reply's envelope:
+// the same text and value conversions as the host's channel (a short string
+// result), without the dispatcher.
 gboolean echo(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
               gpointer) {
   char* text = jsc_value_to_string(value);
-  const std::string envelope = std::string("{\"ok\":") + (text ? text : "null") + "}";
+  const std::string envelope =
+      "{\"ok\":" + platform::dump_json(platform::Json(text ? text : "")) + "}";
   g_free(text);
   JSCValue* answer = jsc_value_new_from_json(jsc_value_get_context(value), envelope.c_str());
   webkit_script_message_reply_return_value(reply, answer);

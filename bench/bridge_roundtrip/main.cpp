@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "channel_page.h"
 #include "child_server.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-constexpr int kBlock = 500;  // calls per timed block in the page
+constexpr int kBlock = 500;      // calls per timed block in the page
+constexpr int kRepetitions = 9;  // interleaved at random, so that load drift hits both sides
 
 std::unique_ptr<bench::ChildServer> bridge_host;
 std::unique_ptr<bench::ChildServer> echo_server;
@@ -67,18 +69,24 @@ void channel_round_trip(benchmark::State& state, const std::string& handler) {
 void BM_ChannelBridge(benchmark::State& state) { channel_round_trip(state, "corvastel"); }
 void BM_ChannelEcho(benchmark::State& state) { channel_round_trip(state, bench::kEchoHandler); }
 
-BENCHMARK(BM_HttpBridge)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HttpEcho)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HttpBridge)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HttpEcho)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChannelBridge)
     ->UseManualTime()
     ->Iterations(10)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChannelEcho)
     ->UseManualTime()
     ->Iterations(10)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +114,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the bridge and of its echo take turns, so a change of the
+  // machine's load during the run weighs on both; flags given later win.
+  std::vector<char*> arguments(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  argc = count;
+  argv = arguments.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
     bridge_host =
