@@ -5,6 +5,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startProbe } from "./support/probe.mjs";
 import { waitFor } from "./support/host.mjs";
+import { startXorg, randr } from "./support/xserver.mjs";
 
 let probe;
 before(async () => {
@@ -94,5 +95,42 @@ test("a message that is not the host's form is answered with an error", async ()
   for (const message of ["not json", "[]", JSON.stringify({ args: {} })]) {
     const reply = await call(message);
     assert.equal(typeof reply.error, "string", message);
+  }
+});
+
+test("desk windows that share one web process each call as themselves", async (t) => {
+  const xorg = await startXorg();
+  if (xorg.skip) return t.skip(xorg.skip);
+  let twin;
+  try {
+    await randr(xorg.display, ["--output", "DUMMY0", "--mode", "1280x1024"]);
+    await randr(xorg.display, ["--addmode", "DUMMY1", "1024x768"]);
+    await randr(xorg.display, [
+      "--output",
+      "DUMMY1",
+      "--mode",
+      "1024x768",
+      "--pos",
+      "1280x0",
+    ]);
+    twin = await startProbe({ env: { DISPLAY: xorg.display, LANG: "C" } });
+    for (const label of ["desk-0", "desk-1"]) {
+      assert.ok(
+        await twin.pageReady(label, "main.desk"),
+        `${label} loads: ${twin.output().stderr}`,
+      );
+      const reply = await twin.run(
+        label,
+        `return await window.webkit.messageHandlers.corvastel.postMessage(
+           JSON.stringify({ operation: "process:exit", label: "settings", args: {} }));`,
+      );
+      assert.equal(
+        reply.error,
+        `operation process:exit is not allowed for window ${label}`,
+      );
+    }
+  } finally {
+    await twin?.stop();
+    await xorg.stop();
   }
 });
