@@ -406,9 +406,13 @@ test("a page may listen to a bounded number of short event names", async (t) => 
       `ws://127.0.0.1:${host.bridge.port}/events?label=desk-0&token=${host.bridge.token}`,
     );
     const acks = [];
-    const closed = new Promise((resolve) =>
-      ws.addEventListener("close", (e) => resolve(e.code)),
-    );
+    // Bounded, so that a socket the bridge keeps open fails the test.
+    const closed = Promise.race([
+      new Promise((resolve) =>
+        ws.addEventListener("close", (e) => resolve(e.code)),
+      ),
+      new Promise((resolve) => setTimeout(() => resolve("still open"), 10000)),
+    ]);
     await new Promise((resolve, reject) => {
       ws.addEventListener("open", resolve, { once: true });
       ws.addEventListener("error", reject, { once: true });
