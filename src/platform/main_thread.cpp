@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/callback_guard.h"
+
 namespace corvastel_lib::platform {
 namespace {
 
@@ -15,7 +17,7 @@ std::atomic<std::thread::id>& main_id() {
 }
 
 gboolean run_task(gpointer data) {
-  (*static_cast<std::function<void()>*>(data))();
+  guard_callback("a main-thread task", *static_cast<std::function<void()>*>(data));
   return G_SOURCE_REMOVE;
 }
 

@@ -1,5 +1,6 @@
-// The bridge's first check: exact Host, and the token from a header, the
-// page's cookie, or (for page loads only) the address.
+// The bridge's first check: one exact Host, a request target that names no
+// other host, and the token from a header, the page's cookie, or (for page
+// loads only) the address.
 #include <gtest/gtest.h>
 
 #include "platform/bridge/request_auth.h"
@@ -46,6 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
         AuthCase{"OtherPort", {"POST", "127.0.0.1:4243", kToken, {}, {}}, false, TokenSource::None},
         AuthCase{"HostWithSuffix",
                  {"POST", "127.0.0.1:42420", kToken, {}, {}},
+                 false,
+                 TokenSource::None},
+        AuthCase{"TwoHostHeaders", {"POST", kHost, kToken, {}, {}, 2}, false, TokenSource::None},
+        AuthCase{
+            "NoHostHeaderCounted", {"POST", kHost, kToken, {}, {}, 0}, false, TokenSource::None},
+        AuthCase{
+            "TargetNamesUs", {"POST", kHost, kToken, {}, {}, 1, kHost}, true, TokenSource::Header},
+        AuthCase{"TargetNamesAnotherHost",
+                 {"POST", kHost, kToken, {}, {}, 1, "evil.example"},
+                 false,
+                 TokenSource::None},
+        AuthCase{"TargetWithoutPort",
+                 {"POST", kHost, kToken, {}, {}, 1, "127.0.0.1"},
                  false,
                  TokenSource::None}),
     [](const auto& info) { return std::string(info.param.name); });

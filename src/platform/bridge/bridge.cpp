@@ -1,10 +1,15 @@
 #include "platform/bridge/bridge.h"
 
+#include <functional>
+
 #include "platform/app.h"
+#include "platform/bridge/body_limits.h"
 #include "platform/bridge/content_type.h"
+#include "platform/bridge/early_close.h"
 #include "platform/bridge/message_responder.h"
 #include "platform/bridge/request_auth.h"
 #include "platform/bridge/token.h"
+#include "platform/callback_guard.h"
 #include "platform/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
@@ -30,11 +35,61 @@ std::optional<std::string> query_param(SoupServerMessage* msg, const char* name)
   return out;
 }
 
-void forbid(SoupServerMessage* msg) {
-  static constexpr std::string_view kBody = "forbidden";
-  soup_server_message_set_status(msg, SOUP_STATUS_FORBIDDEN, nullptr);
-  soup_server_message_set_response(msg, "text/plain", SOUP_MEMORY_STATIC, kBody.data(),
-                                   kBody.size());
+size_t header_count(SoupMessageHeaders* headers, const char* name) {
+  struct Count {
+    const char* name;
+    size_t n = 0;
+  } count{name};
+  soup_message_headers_foreach(
+      headers,
+      [](const char* found, const char*, gpointer data) {
+        auto* c = static_cast<Count*>(data);
+        if (g_ascii_strcasecmp(found, c->name) == 0) ++c->n;
+      },
+      &count);
+  return count.n;
+}
+
+// "host[:port]" of the request target. libsoup builds it from the Host header
+// unless the target is an absolute address, which names a host of its own.
+std::string target_authority(GUri* uri) {
+  const char* host = g_uri_get_host(uri);
+  std::string out = host ? host : "";
+  if (g_uri_get_port(uri) >= 0) out += ":" + std::to_string(g_uri_get_port(uri));
+  return out;
+}
+
+std::string_view refusal_text(unsigned status) {
+  switch (status) {
+    case SOUP_STATUS_FORBIDDEN:
+      return "forbidden";
+    case SOUP_STATUS_NOT_FOUND:
+      return "not found";
+    case SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE:
+      return "request body too large";
+    default:
+      return "refused";
+  }
+}
+
+// Refuses a request on its headers and ends its connection after the answer.
+// A short body is read and dropped so that the client reads the answer in
+// order; any other closes the connection at once.
+void refuse(SoupServerMessage* msg, unsigned status) {
+  const std::string_view text = refusal_text(status);
+  auto* request = soup_server_message_get_request_headers(msg);
+  const SoupEncoding encoding = soup_message_headers_get_encoding(request);
+  const bool short_body =
+      encoding == SOUP_ENCODING_NONE ||
+      (encoding == SOUP_ENCODING_CONTENT_LENGTH &&
+       static_cast<uint64_t>(soup_message_headers_get_content_length(request)) <=
+           kRefusedBodyDrain);
+  if (!short_body) return close_early(msg, status, text);
+  soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
+  soup_server_message_set_status(msg, status, nullptr);
+  soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Connection",
+                               "close");
+  soup_server_message_set_response(msg, "text/plain", SOUP_MEMORY_STATIC, text.data(), text.size());
 }
 
 std::string body_of(SoupServerMessage* msg) {
@@ -58,6 +113,20 @@ CommandArgs read_args(SoupServerMessage* msg) {
   return args;
 }
 
+// Runs a call's handler. Whatever it throws becomes the call's error; a call
+// that is still unanswered when it returns waits for its answer.
+void run_handler(MessageResponder& responder, const std::string& what,
+                 const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    responder.reject(what + " failed: " + e.what());
+  } catch (...) {
+    responder.reject(what + " failed");
+  }
+  responder.handler_returned();
+}
+
 }  // namespace
 
 Bridge::Bridge(App& app) : app_(app), token_(make_token()) {}
@@ -72,7 +141,7 @@ Bridge::~Bridge() {
 std::unique_ptr<Bridge> Bridge::start(App& app, std::string* error) {
   std::unique_ptr<Bridge> bridge(new Bridge(app));
   bridge->server_ = soup_server_new("server-header", "corvastel", nullptr);
-  g_signal_connect(bridge->server_, "request-read", G_CALLBACK(&Bridge::on_request_read),
+  g_signal_connect(bridge->server_, "request-started", G_CALLBACK(&Bridge::on_request_started),
                    bridge.get());
   soup_server_add_websocket_handler(bridge->server_, "/events", nullptr, nullptr,
                                     &Bridge::on_websocket, bridge.get(), nullptr);
@@ -104,68 +173,122 @@ void Bridge::stop() {
 std::string Bridge::origin() const { return "http://" + host_; }
 std::string Bridge::url(const std::string& route) const { return origin() + route; }
 
-// Runs before any handler: a request that fails here gets 403 and nothing else.
-void Bridge::on_request_read(SoupServer*, SoupServerMessage* msg, gpointer self_ptr) {
-  auto* self = static_cast<Bridge*>(self_ptr);
+void Bridge::on_request_started(SoupServer*, SoupServerMessage* msg, gpointer self) {
+  // libsoup's own header handling (path decoding among it) was connected
+  // first and runs before this.
+  g_signal_connect(msg, "got-headers", G_CALLBACK(&Bridge::on_got_headers), self);
+}
+
+void Bridge::on_got_headers(SoupServerMessage* msg, gpointer self) {
+  guard_callback(
+      "bridge: request headers", [&] { static_cast<Bridge*>(self)->admit(msg); },
+      [&] {
+        if (soup_server_message_get_status(msg) == SOUP_STATUS_NONE)
+          close_early(msg, SOUP_STATUS_INTERNAL_SERVER_ERROR, "internal error");
+      });
+}
+
+// Only bodies of unknown length come here: each chunk counts against the limit.
+void Bridge::on_got_chunk(SoupServerMessage* msg, GBytes*, gpointer self) {
+  guard_callback("bridge: request body", [&] {
+    const std::string path = g_uri_get_path(soup_server_message_get_uri(msg));
+    const goffset read = soup_server_message_get_request_body(msg)->length;
+    if (static_cast<uint64_t>(read) <= body_limit_for(path)) return;
+    g_signal_handlers_disconnect_by_func(msg, reinterpret_cast<gpointer>(&Bridge::on_got_chunk),
+                                         self);
+    close_early(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE,
+                refusal_text(SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE));
+  });
+}
+
+// A request that fails here is answered with its refusal and nothing runs.
+void Bridge::admit(SoupServerMessage* msg) {
+  // libsoup refused it already (a path it will not decode, say).
+  if (const unsigned status = soup_server_message_get_status(msg); status != SOUP_STATUS_NONE)
+    return refuse(msg, status);
+  GUri* uri = soup_server_message_get_uri(msg);
+  auto* request = soup_server_message_get_request_headers(msg);
+  const std::string path = g_uri_get_path(uri);
   const std::optional<std::string> query_token = query_param(msg, "token");
+  const std::string target = target_authority(uri);
   RequestFacts facts;
   facts.method = soup_server_message_get_method(msg);
   facts.host = header(msg, "Host");
+  facts.host_headers = header_count(request, "Host");
+  facts.target = target;
   facts.token_header = header(msg, kTokenHeader);
   facts.cookie_header = header(msg, "Cookie");
   if (query_token) facts.token_query = *query_token;
-  const AuthDecision decision = authorize_request(facts, self->host_, self->token_);
-  if (!decision.allowed) {
-    forbid(msg);
-    return;
-  }
-  const std::string path = g_uri_get_path(soup_server_message_get_uri(msg));
-  // Commands and framework operations come only from windows the host made.
-  if (path.starts_with("/ipc/") || path.starts_with("/op/")) {
-    const auto label = header(msg, kLabelHeader);
-    if (facts.method != "POST" || !label || !self->app_.windows().exists(std::string(*label))) {
-      forbid(msg);
-      return;
-    }
-    // A page of another origin may not call in, even with a leaked token.
-    if (const auto origin = header(msg, "Origin"); origin && *origin != self->origin()) {
-      forbid(msg);
-      return;
-    }
-  }
-  if (path == "/events") {
-    const auto label = query_param(msg, "label");
-    if (!label || !self->app_.windows().exists(*label) ||
-        !self->app_.context().grant.operation_allowed(*label, "event:listen")) {
-      forbid(msg);
-      return;
-    }
-  }
+  const AuthDecision decision = authorize_request(facts, host_, token_);
+  if (!decision.allowed) return refuse(msg, SOUP_STATUS_FORBIDDEN);
+  if (const auto status = route_refusal(msg, path, facts.method)) return refuse(msg, *status);
+
+  const SoupEncoding encoding = soup_message_headers_get_encoding(request);
+  if (encoding == SOUP_ENCODING_CONTENT_LENGTH &&
+      static_cast<uint64_t>(soup_message_headers_get_content_length(request)) >
+          body_limit_for(path))
+    return refuse(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE);
+  if (encoding == SOUP_ENCODING_CHUNKED)
+    g_signal_connect(msg, "got-chunk", G_CALLBACK(&Bridge::on_got_chunk), this);
+
   if (decision.source != TokenSource::Cookie && facts.method == "GET") {
     const std::string cookie =
-        std::string(kTokenCookie) + "=" + self->token_ + "; Path=/; HttpOnly; SameSite=Strict";
+        std::string(kTokenCookie) + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict";
     soup_message_headers_append(soup_server_message_get_response_headers(msg), "Set-Cookie",
                                 cookie.c_str());
   }
 }
 
+std::optional<unsigned> Bridge::route_refusal(SoupServerMessage* msg, const std::string& path,
+                                              std::string_view method) const {
+  // A page of another origin may not call in or listen, even with a leaked
+  // token: a browser sends the token cookie to every port of this address.
+  const auto origin_header = header(msg, "Origin");
+  const bool foreign = origin_header && *origin_header != origin();
+  // Commands and framework operations come only from windows the host made.
+  if (path.starts_with("/ipc/") || path.starts_with("/op/")) {
+    const auto label = header(msg, kLabelHeader);
+    if (foreign || method != "POST" || !label || !app_.windows().exists(std::string(*label)))
+      return SOUP_STATUS_FORBIDDEN;
+    return std::nullopt;
+  }
+  // libsoup hands every path that begins with "/events" to the event socket.
+  if (path.starts_with("/events")) {
+    const auto label = query_param(msg, "label");
+    if (foreign || !label || !app_.windows().exists(*label) ||
+        !app_.context().grant.operation_allowed(*label, "event:listen"))
+      return SOUP_STATUS_FORBIDDEN;
+    if (path != "/events") return SOUP_STATUS_NOT_FOUND;
+  }
+  return std::nullopt;
+}
+
 void Bridge::on_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHashTable*,
                         gpointer self_ptr) {
-  auto* self = static_cast<Bridge*>(self_ptr);
-  if (soup_server_message_get_status(msg) != SOUP_STATUS_NONE) return;  // refused already
-  const std::string path = path_c ? path_c : "/";
-  const std::string_view method = soup_server_message_get_method(msg);
-  if (path.starts_with("/ipc/")) return self->serve_command(msg, path.substr(5));
-  if (path.starts_with("/op/")) return self->serve_operation(msg, path.substr(4));
-  if (method != "GET" && method != "HEAD") {
-    soup_server_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
-    return;
-  }
-  if (path.starts_with("/cvicon/")) {
-    soup_server_message_set_status(msg, SOUP_STATUS_NOT_FOUND, nullptr);
-    return;
-  }
-  self->serve_asset(msg, path);
+  guard_callback(
+      "bridge: request",
+      [&] {
+        auto* self = static_cast<Bridge*>(self_ptr);
+        if (soup_server_message_get_status(msg) != SOUP_STATUS_NONE) return;  // refused already
+        const std::string path = path_c ? path_c : "/";
+        const std::string_view method = soup_server_message_get_method(msg);
+        if (path.starts_with("/ipc/")) return self->serve_command(msg, path.substr(5));
+        if (path.starts_with("/op/")) return self->serve_operation(msg, path.substr(4));
+        if (method != "GET" && method != "HEAD") {
+          soup_server_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
+          return;
+        }
+        if (path.starts_with("/cvicon/")) {
+          soup_server_message_set_status(msg, SOUP_STATUS_NOT_FOUND, nullptr);
+          return;
+        }
+        self->serve_asset(msg, path);
+      },
+      [&] {
+        if (soup_server_message_get_status(msg) == SOUP_STATUS_NONE)
+          set_json_response(msg, SOUP_STATUS_INTERNAL_SERVER_ERROR,
+                            dump_json(Json("internal error")));
+      });
 }
 
 void Bridge::serve_asset(SoupServerMessage* msg, const std::string& path) {
@@ -189,12 +312,14 @@ void Bridge::serve_asset(SoupServerMessage* msg, const std::string& path) {
 }
 
 void Bridge::serve_command(SoupServerMessage* msg, const std::string& command) {
+  auto responder = std::make_shared<MessageResponder>(msg);
   Invocation invocation;
   invocation.command = command;
   invocation.args = read_args(msg);
   invocation.label = std::string(header(msg, kLabelHeader).value_or(""));
-  invocation.responder = std::make_shared<MessageResponder>(msg);
-  app_.handle_command(std::move(invocation));
+  invocation.responder = responder;
+  run_handler(*responder, "command " + command,
+              [&] { app_.handle_command(std::move(invocation)); });
 }
 
 void Bridge::serve_operation(SoupServerMessage* msg, const std::string& operation_path) {
@@ -204,15 +329,24 @@ void Bridge::serve_operation(SoupServerMessage* msg, const std::string& operatio
                                                       : operation_path.substr(0, slash) + ":" +
                                                             operation_path.substr(slash + 1);
   const std::string label(header(msg, kLabelHeader).value_or(""));
+  auto responder = std::make_shared<MessageResponder>(msg);
   const CommandArgs args = read_args(msg);
-  app_.handle_operation(name, label, args.json.value_or(Json::object()),
-                        std::make_shared<MessageResponder>(msg));
+  run_handler(*responder, "operation " + name, [&] {
+    app_.handle_operation(name, label, args.json.value_or(Json::object()), responder);
+  });
 }
 
 void Bridge::on_websocket(SoupServer*, SoupServerMessage* msg, const char*,
                           SoupWebsocketConnection* connection, gpointer self_ptr) {
-  auto* self = static_cast<Bridge*>(self_ptr);
-  self->events_.add(connection, query_param(msg, "label").value_or(""));
+  guard_callback(
+      "bridge: event socket",
+      [&] {
+        auto* self = static_cast<Bridge*>(self_ptr);
+        self->events_.add(connection, query_param(msg, "label").value_or(""));
+      },
+      [&] {
+        soup_websocket_connection_close(connection, SOUP_WEBSOCKET_CLOSE_SERVER_ERROR, nullptr);
+      });
 }
 
 }  // namespace corvastel_lib::platform

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/bridge/event_channel.h"
 #include "platform/bridge/runtime_file.h"
@@ -34,12 +36,19 @@ class Bridge {
 
  private:
   explicit Bridge(App& app);
-  static void on_request_read(SoupServer*, SoupServerMessage* msg, gpointer self);
+  static void on_request_started(SoupServer*, SoupServerMessage* msg, gpointer self);
+  static void on_got_headers(SoupServerMessage* msg, gpointer self);
+  static void on_got_chunk(SoupServerMessage* msg, GBytes* chunk, gpointer self);
   static void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
                          gpointer self);
   static void on_websocket(SoupServer*, SoupServerMessage* msg, const char* path,
                            SoupWebsocketConnection* connection, gpointer self);
 
+  // Decides on a request's headers, before any of its body is read.
+  void admit(SoupServerMessage* msg);
+  // Why a route refuses an authorised request (its status), if it does.
+  std::optional<unsigned> route_refusal(SoupServerMessage* msg, const std::string& path,
+                                        std::string_view method) const;
   void serve_asset(SoupServerMessage* msg, const std::string& path);
   void serve_command(SoupServerMessage* msg, const std::string& command);
   void serve_operation(SoupServerMessage* msg, const std::string& operation);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/callback_guard.h"
 #include "platform/gobject_ptr.h"
 #include "platform/main_thread.h"
 
@@ -53,33 +54,53 @@ size_t EventChannel::connection_count() const { return pages_.size(); }
 
 void EventChannel::on_message(SoupWebsocketConnection* connection, gint type, GBytes* message,
                               gpointer self_ptr) {
-  auto* self = static_cast<EventChannel*>(self_ptr);
-  if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
-  auto it = std::find_if(self->pages_.begin(), self->pages_.end(),
-                         [&](const auto& p) { return p->connection == connection; });
-  if (it == self->pages_.end()) return;
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(message, &size));
-  const Json frame = Json::parse(std::string_view(data, size), nullptr, false);
-  if (!frame.is_object()) return;
-  if (auto listen = frame.find("listen"); listen != frame.end() && listen->is_string()) {
-    (*it)->listening.insert(listen->get<std::string>());
-    const std::string ack = dump_json(OrderedJson{{"listening", *listen}});
-    soup_websocket_connection_send_text(connection, ack.c_str());
-  } else if (auto un = frame.find("unlisten"); un != frame.end() && un->is_string()) {
-    (*it)->listening.erase(un->get<std::string>());
-  }
+  guard_callback(
+      "event socket: message",
+      [&] {
+        auto* self = static_cast<EventChannel*>(self_ptr);
+        if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+        auto it = std::find_if(self->pages_.begin(), self->pages_.end(),
+                               [&](const auto& p) { return p->connection == connection; });
+        if (it == self->pages_.end()) return;
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(message, &size));
+        const Json frame = Json::parse(std::string_view(data, size), nullptr, false);
+        if (!frame.is_object()) return;
+        if (auto listen = frame.find("listen"); listen != frame.end() && listen->is_string()) {
+          std::set<std::string>& listening = (*it)->listening;
+          const std::string name = listen->get<std::string>();
+          // A page listens to a handful of events; a socket that asks for more,
+          // or for a name no event has, is not a page of ours.
+          if (name.size() > kMaxEventNameLength ||
+              (!listening.contains(name) && listening.size() >= kMaxEventNames)) {
+            soup_websocket_connection_close(
+                connection, SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION,
+                name.size() > kMaxEventNameLength ? "event name too long" : "too many event names");
+            return;
+          }
+          listening.insert(name);
+          const std::string ack = dump_json(OrderedJson{{"listening", *listen}});
+          soup_websocket_connection_send_text(connection, ack.c_str());
+        } else if (auto un = frame.find("unlisten"); un != frame.end() && un->is_string()) {
+          (*it)->listening.erase(un->get<std::string>());
+        }
+      },
+      [&] {
+        soup_websocket_connection_close(connection, SOUP_WEBSOCKET_CLOSE_SERVER_ERROR, nullptr);
+      });
 }
 
 void EventChannel::on_closed(SoupWebsocketConnection* connection, gpointer self_ptr) {
-  auto* self = static_cast<EventChannel*>(self_ptr);
-  auto it = std::find_if(self->pages_.begin(), self->pages_.end(),
-                         [&](const auto& p) { return p->connection == connection; });
-  if (it == self->pages_.end()) return;
-  g_signal_handler_disconnect(connection, (*it)->message_handler);
-  g_signal_handler_disconnect(connection, (*it)->closed_handler);
-  g_object_unref(connection);
-  self->pages_.erase(it);
+  guard_callback("event socket: closed", [&] {
+    auto* self = static_cast<EventChannel*>(self_ptr);
+    auto it = std::find_if(self->pages_.begin(), self->pages_.end(),
+                           [&](const auto& p) { return p->connection == connection; });
+    if (it == self->pages_.end()) return;
+    g_signal_handler_disconnect(connection, (*it)->message_handler);
+    g_signal_handler_disconnect(connection, (*it)->closed_handler);
+    g_object_unref(connection);
+    self->pages_.erase(it);
+  });
 }
 
 void EventChannel::emit(const std::string& event, OrderedJson payload) {

@@ -14,6 +14,10 @@
 
 namespace corvastel_lib::platform {
 
+// What one page may ask to listen to.
+inline constexpr size_t kMaxEventNames = 64;
+inline constexpr size_t kMaxEventNameLength = 128;  // bytes
+
 class EventChannel {
  public:
   EventChannel();

@@ -1,22 +1,32 @@
 #include "platform/bridge/message_responder.h"
 
+#include "platform/gobject_ptr.h"
 #include "platform/main_thread.h"
 
 namespace corvastel_lib::platform {
-namespace {
 
-void finish(SoupServerMessage* msg, const CommandResult& result) {
-  if (const auto* value = std::get_if<OrderedJson>(&result)) {
-    set_json_response(msg, 200, dump_json(*value));
-  } else {
-    const auto& error = std::get<CommandError>(result);
-    set_json_response(msg, error.refused ? SOUP_STATUS_FORBIDDEN : 400,
-                      dump_json(Json(error.message)));
+// Main thread only.
+struct MessageResponder::Pending {
+  GObjectPtr<SoupServerMessage> msg;
+  bool paused = false;
+  bool finished = false;
+
+  void finish(const CommandResult& result) {
+    if (finished) return;
+    finished = true;
+    if (const auto* value = std::get_if<OrderedJson>(&result)) {
+      set_json_response(msg.get(), 200, dump_json(*value));
+    } else {
+      const auto& error = std::get<CommandError>(result);
+      set_json_response(msg.get(), error.refused ? SOUP_STATUS_FORBIDDEN : 400,
+                        dump_json(Json(error.message)));
+    }
+    if (paused) {
+      paused = false;
+      soup_server_message_unpause(msg.get());
+    }
   }
-  soup_server_message_unpause(msg);
-}
-
-}  // namespace
+};
 
 void set_json_response(SoupServerMessage* msg, unsigned status, const std::string& body) {
   soup_server_message_set_status(msg, status, nullptr);
@@ -26,41 +36,28 @@ void set_json_response(SoupServerMessage* msg, unsigned status, const std::strin
                                    body.size());
 }
 
-MessageResponder::MessageResponder(SoupServerMessage* msg) : msg_(msg) {
-  g_object_ref(msg_);
-  soup_server_message_pause(msg_);
+MessageResponder::MessageResponder(SoupServerMessage* msg) : pending_(std::make_shared<Pending>()) {
+  pending_->msg = retain(msg);
 }
 
 MessageResponder::~MessageResponder() {
-  if (!answered_.exchange(true)) {
-    // Dropped without an answer: the page must not wait forever.
-    CommandResult dropped = CommandError{"the command ended without an answer"};
-    if (on_main_thread()) {
-      finish(msg_, dropped);
-    } else {
-      SoupServerMessage* held = msg_;
-      g_object_ref(held);
-      post_to_main([held, dropped] {
-        finish(held, dropped);
-        g_object_unref(held);
-      });
-    }
-  }
-  g_object_unref(msg_);
+  // Dropped without an answer: the page must not wait forever.
+  respond(CommandError{"the command ended without an answer"});
 }
 
 void MessageResponder::respond(CommandResult result) {
   if (answered_.exchange(true)) return;
   if (on_main_thread()) {
-    finish(msg_, result);
+    pending_->finish(result);
     return;
   }
-  SoupServerMessage* held = msg_;
-  g_object_ref(held);
-  post_to_main([held, result = std::move(result)] {
-    finish(held, result);
-    g_object_unref(held);
-  });
+  post_to_main([pending = pending_, result = std::move(result)] { pending->finish(result); });
+}
+
+void MessageResponder::handler_returned() {
+  if (pending_->finished) return;
+  pending_->paused = true;
+  soup_server_message_pause(pending_->msg.get());
 }
 
 }  // namespace corvastel_lib::platform

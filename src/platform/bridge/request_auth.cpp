@@ -27,7 +27,9 @@ std::optional<std::string> cookie_value(std::string_view header, std::string_vie
 
 AuthDecision authorize_request(const RequestFacts& facts, std::string_view expected_host,
                                std::string_view token) {
-  if (!facts.host || *facts.host != expected_host) return {};
+  if (facts.host_headers != 1 || !facts.host || *facts.host != expected_host) return {};
+  // An absolute request target ("GET http://elsewhere/ …") names its own host.
+  if (facts.target && *facts.target != expected_host) return {};
   if (facts.token_header && token_equals(token, *facts.token_header))
     return {true, TokenSource::Header};
   if (facts.cookie_header) {

@@ -1,6 +1,8 @@
 #pragma once
-// The bridge's first check on every request, before anything runs: the Host
-// must be exactly our loopback address and the request must carry the token.
+// The bridge's first check on every request, made on its headers before any
+// of its body is read: one Host header that is exactly our loopback address,
+// a request target that names no other host, and the token.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@ struct RequestFacts {
   std::optional<std::string_view> token_header;
   std::optional<std::string_view> cookie_header;
   std::optional<std::string_view> token_query;  // only honoured for GET
+  size_t host_headers = 1;                      // how many Host headers came
+  std::optional<std::string_view> target;       // "host[:port]" the request target names
 };
 
 enum class TokenSource { None, Header, Cookie, Query };

@@ -1,0 +1,20 @@
+#include "platform/callback_guard.h"
+
+#include <glib.h>
+
+#include <string>
+
+#include "platform/os_name.h"
+
+namespace corvastel_lib::platform {
+
+void report_callback_failure(std::string_view where, std::string_view why) noexcept {
+  try {
+    const std::string line = std::string(where) + ": " + display_text(why) + "\n";
+    g_printerr("%s", line.c_str());
+  } catch (...) {
+    g_printerr("a callback failed\n");
+  }
+}
+
+}  // namespace corvastel_lib::platform
