@@ -10,7 +10,7 @@ echo "== page tests"
 (cd pages && npx vitest run)
 
 echo "== host tests"
-xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir out --output-on-failure -j 4
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" ctest --test-dir out --output-on-failure -j 4
 
 echo "== end-to-end tests"
-xvfb-run -a -s "-screen 0 1280x800x24" node --experimental-websocket --test --test-concurrency=1 tests/e2e/
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" node --experimental-websocket --test --test-concurrency=1 tests/e2e/

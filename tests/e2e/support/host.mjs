@@ -91,7 +91,14 @@ export async function startHost({
     async stop() {
       if (child.exitCode === null) child.kill("SIGTERM");
       const result = await exited;
-      rmSync(home, { recursive: true, force: true });
+      // A web process may still be writing its caches for a moment after the
+      // host has gone.
+      rmSync(home, {
+        recursive: true,
+        force: true,
+        maxRetries: 20,
+        retryDelay: 100,
+      });
       return result;
     },
   };
