@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t kEntryChanges =
     IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE;
+// The folder itself going away: deleted, or renamed or moved elsewhere.
+constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -50,12 +52,21 @@ bool FolderWatcher::watch(const std::string& folder) {
   // Held while the watch is added, so the reader meets no descriptor it
   // does not know yet.
   std::lock_guard lock(folders_mutex_);
-  const int wd = ::inotify_add_watch(inotify_.get(), os_folder.c_str(), kEntryChanges | IN_ONLYDIR);
+  const int wd = ::inotify_add_watch(inotify_.get(), os_folder.c_str(),
+                                     kEntryChanges | kFolderGone | IN_ONLYDIR);
   if (wd < 0) return false;
   auto& spellings = folders_[wd];
   if (std::find(spellings.begin(), spellings.end(), folder) == spellings.end())
     spellings.push_back(folder);
   return true;
+}
+
+bool FolderWatcher::watching(const std::string& key) {
+  std::lock_guard lock(folders_mutex_);
+  for (const auto& [wd, spellings] : folders_)
+    for (const auto& spelling : spellings)
+      if (path_key(spelling) == key) return true;
+  return false;
 }
 
 void FolderWatcher::read_loop() {
@@ -94,6 +105,17 @@ bool FolderWatcher::read_batch() {
     const auto folder = folders_.find(raw->wd);
     if (folder == folders_.end()) continue;
     if (raw->mask & IN_IGNORED) {  // the folder is gone, and its watch with it
+      folders_.erase(folder);
+      continue;
+    }
+    if (raw->mask & kFolderGone) {
+      // The watch follows the folder, not its path: a moved folder's
+      // changes would be reported under a path that no longer leads to
+      // it, and a new folder at that path could never be watched. The
+      // watch ends here, and the folder is reported so that pages list it
+      // again (and find it gone).
+      for (const auto& spelling : folder->second) event.paths.push_back(join_path(spelling, "."));
+      ::inotify_rm_watch(inotify_.get(), raw->wd);
       folders_.erase(folder);
       continue;
     }

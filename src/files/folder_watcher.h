@@ -47,6 +47,10 @@ class FolderWatcher {
   // accepted; once it is, changes are reported.
   bool watch(const std::string& folder);
 
+  // True while a folder written with this path_key is watched; its watch
+  // ends when the folder is deleted, renamed or moved.
+  bool watching(const std::string& key);
+
  private:
   void read_loop();
   // Reads one batch; answers false when reading must end.
