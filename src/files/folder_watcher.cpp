@@ -56,17 +56,22 @@ bool FolderWatcher::watch(const std::string& folder) {
                                      kEntryChanges | kFolderGone | IN_ONLYDIR);
   if (wd < 0) return false;
   auto& spellings = folders_[wd];
-  if (std::find(spellings.begin(), spellings.end(), folder) == spellings.end())
+  if (std::find(spellings.begin(), spellings.end(), folder) == spellings.end()) {
     spellings.push_back(folder);
+    watched_keys_.insert(path_key(folder));
+  }
   return true;
+}
+
+void FolderWatcher::forget(std::map<int, std::vector<std::string>>::iterator folder) {
+  for (const auto& spelling : folder->second)
+    watched_keys_.erase(watched_keys_.find(path_key(spelling)));
+  folders_.erase(folder);
 }
 
 bool FolderWatcher::watching(const std::string& key) {
   std::lock_guard lock(folders_mutex_);
-  for (const auto& [wd, spellings] : folders_)
-    for (const auto& spelling : spellings)
-      if (path_key(spelling) == key) return true;
-  return false;
+  return watched_keys_.contains(key);
 }
 
 void FolderWatcher::read_loop() {
@@ -105,7 +110,7 @@ bool FolderWatcher::read_batch() {
     const auto folder = folders_.find(raw->wd);
     if (folder == folders_.end()) continue;
     if (raw->mask & IN_IGNORED) {  // the folder is gone, and its watch with it
-      folders_.erase(folder);
+      forget(folder);
       continue;
     }
     if (raw->mask & kFolderGone) {
@@ -116,7 +121,7 @@ bool FolderWatcher::read_batch() {
       // again (and find it gone).
       for (const auto& spelling : folder->second) event.paths.push_back(join_path(spelling, "."));
       ::inotify_rm_watch(inotify_.get(), raw->wd);
-      folders_.erase(folder);
+      forget(folder);
       continue;
     }
     if (raw->len == 0) continue;  // the folder itself, not one of its entries
