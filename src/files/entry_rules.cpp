@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/os_name.h"
 #include "platform/unicode_case.h"
@@ -52,7 +53,11 @@ std::string file_label(std::string_view name, bool extensions_hidden) {
 
 int64_t unix_millis(int64_t seconds, int64_t nanoseconds) {
   if (seconds < 0 || (seconds == 0 && nanoseconds <= 0)) return 0;
-  return seconds * 1000 + nanoseconds / 1'000'000;
+  constexpr int64_t latest = std::numeric_limits<int64_t>::max();
+  const int64_t millis = nanoseconds / 1'000'000;
+  // A file system may keep a time too late to count in milliseconds.
+  if (seconds > (latest - millis) / 1000) return latest;
+  return seconds * 1000 + millis;
 }
 
 }  // namespace corvastel_lib::files

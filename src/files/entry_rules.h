@@ -22,7 +22,8 @@ std::string entry_extension(std::string_view name);
 std::string file_label(std::string_view name, bool extensions_hidden);
 
 // Unix milliseconds of a time given as seconds and nanoseconds since 1970;
-// 0 at or before the start of 1970.
+// 0 at or before the start of 1970; the largest int64 for a time too late
+// to count.
 int64_t unix_millis(int64_t seconds, int64_t nanoseconds);
 
 }  // namespace corvastel_lib::files

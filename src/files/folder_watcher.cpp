@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t kEntryChanges =
     IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE;
+// The folder itself going away: deleted, or renamed or moved elsewhere.
+constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -50,12 +52,26 @@ bool FolderWatcher::watch(const std::string& folder) {
   // Held while the watch is added, so the reader meets no descriptor it
   // does not know yet.
   std::lock_guard lock(folders_mutex_);
-  const int wd = ::inotify_add_watch(inotify_.get(), os_folder.c_str(), kEntryChanges | IN_ONLYDIR);
+  const int wd = ::inotify_add_watch(inotify_.get(), os_folder.c_str(),
+                                     kEntryChanges | kFolderGone | IN_ONLYDIR);
   if (wd < 0) return false;
   auto& spellings = folders_[wd];
-  if (std::find(spellings.begin(), spellings.end(), folder) == spellings.end())
+  if (std::find(spellings.begin(), spellings.end(), folder) == spellings.end()) {
     spellings.push_back(folder);
+    watched_keys_.insert(path_key(folder));
+  }
   return true;
+}
+
+void FolderWatcher::forget(std::map<int, std::vector<std::string>>::iterator folder) {
+  for (const auto& spelling : folder->second)
+    watched_keys_.erase(watched_keys_.find(path_key(spelling)));
+  folders_.erase(folder);
+}
+
+bool FolderWatcher::watching(const std::string& key) {
+  std::lock_guard lock(folders_mutex_);
+  return watched_keys_.contains(key);
 }
 
 void FolderWatcher::read_loop() {
@@ -94,7 +110,18 @@ bool FolderWatcher::read_batch() {
     const auto folder = folders_.find(raw->wd);
     if (folder == folders_.end()) continue;
     if (raw->mask & IN_IGNORED) {  // the folder is gone, and its watch with it
-      folders_.erase(folder);
+      forget(folder);
+      continue;
+    }
+    if (raw->mask & kFolderGone) {
+      // The watch follows the folder, not its path: a moved folder's
+      // changes would be reported under a path that no longer leads to
+      // it, and a new folder at that path could never be watched. The
+      // watch ends here, and the folder is reported so that pages list it
+      // again (and find it gone).
+      for (const auto& spelling : folder->second) event.paths.push_back(join_path(spelling, "."));
+      ::inotify_rm_watch(inotify_.get(), raw->wd);
+      forget(folder);
       continue;
     }
     if (raw->len == 0) continue;  // the folder itself, not one of its entries

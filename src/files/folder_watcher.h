@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -47,10 +48,16 @@ class FolderWatcher {
   // accepted; once it is, changes are reported.
   bool watch(const std::string& folder);
 
+  // True while a folder written with this path_key is watched; its watch
+  // ends when the folder is deleted, renamed or moved.
+  bool watching(const std::string& key);
+
  private:
   void read_loop();
   // Reads one batch; answers false when reading must end.
   bool read_batch();
+  // Drops a watch that has ended, with its spellings.
+  void forget(std::map<int, std::vector<std::string>>::iterator folder);
 
   platform::UniqueFd inotify_;
   platform::UniqueFd wake_;  // written to end the thread
@@ -59,6 +66,8 @@ class FolderWatcher {
   // Each watch descriptor with the spellings it was asked for (the kernel
   // gives one descriptor to one folder, however it is written).
   std::map<int, std::vector<std::string>> folders_;
+  // The path_key of every spelling in folders_, once per spelling.
+  std::multiset<std::string> watched_keys_;
   std::thread thread_;
 };
 

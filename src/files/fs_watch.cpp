@@ -17,7 +17,9 @@ void FsWatch::watch_folders(const std::vector<std::string>& paths) {
         !S_ISDIR(info.st_mode))
       continue;
     std::string key = path_key(path);
-    if (watched_.contains(key)) continue;
+    // A folder that went away since it was watched lost its watch; one now
+    // at that path is watched anew.
+    if (watched_.contains(key) && watcher_->watching(key)) continue;
     if (watcher_->watch(path)) watched_.insert(std::move(key));
   }
 }

@@ -18,14 +18,15 @@ class FsWatch {
   explicit FsWatch(std::unique_ptr<FolderWatcher> watcher) : watcher_(std::move(watcher)) {}
 
   // Watches each path that is an existing folder (links followed) and not
-  // watched yet; a failed watch is skipped and may be asked for again.
+  // watched yet; a failed watch is skipped and may be asked for again, and
+  // so may a folder whose watch ended because it was deleted or moved.
   void watch_folders(const std::vector<std::string>& paths);
 
  private:
   std::mutex watcher_mutex_;
   std::unique_ptr<FolderWatcher> watcher_;
   std::mutex watched_mutex_;
-  std::set<std::string> watched_;  // path_key of each watched folder; only grows
+  std::set<std::string> watched_;  // path_key of each folder ever watched
 };
 
 }  // namespace corvastel_lib::files

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <string>
 
 #include "files/entry_rules.h"
@@ -127,6 +128,13 @@ TEST(EntryRules, MillisecondsSince1970AndZeroBefore) {
   EXPECT_EQ(unix_millis(-1, 999'000'000), 0);
   EXPECT_EQ(unix_millis(-86400, 0), 0);
   EXPECT_EQ(unix_millis(1'700'000'000, 123'999'999), 1'700'000'000'123);
+  // Some file systems keep any 64-bit time: one too late for milliseconds
+  // is the latest time there is, never a wrapped-around one.
+  constexpr int64_t latest = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(unix_millis(int64_t{1} << 62, 0), latest);
+  EXPECT_EQ(unix_millis(latest, 999'999'999), latest);
+  EXPECT_EQ(unix_millis(latest / 1000, 999'999'999), latest);
+  EXPECT_EQ(unix_millis(latest / 1000 - 1, 999'999'999), (latest / 1000 - 1) * 1000 + 999);
 }
 
 TEST(PathText, ComparesAndSplitsComponentByComponent) {

@@ -4,9 +4,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -168,6 +171,58 @@ TEST_F(Watching, OnlyExistingFoldersNotYetWatchedAreWatched) {
   ASSERT_EQ(::mkdir((dir_ / "missing").c_str(), 0755), 0);
   watch_->watch_folders({dir_ / "missing"});
   EXPECT_EQ(inotify_watch_count(), before + 2);
+}
+
+// A watch follows the folder, not its path. Once the folder is moved away or
+// deleted, its watch ends (the folder is reported so pages list it again),
+// its later changes are not reported under the old path, and a new folder
+// at that path is watched when asked for.
+TEST_F(Watching, AFolderThatGoesAwayIsWatchedAnewAtItsPath) {
+  const std::string sub = dir_ / "sub";
+  const auto reported = [this](const std::string& folder) {
+    for (const auto& batch : batches())
+      if (std::find(batch.begin(), batch.end(), folder) != batch.end()) return true;
+    return false;
+  };
+  const auto clear = [this] {
+    std::lock_guard lock(mutex_);
+    batches_.clear();
+  };
+  const struct {
+    const char* how;
+    std::function<void()> away;
+  } cases[] = {
+      {"renamed", [&] { std::filesystem::rename(sub, dir_ / "moved"); }},
+      {"deleted", [&] { std::filesystem::remove_all(sub); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(std::filesystem::create_directory(sub)) << c.how;
+    watch_->watch_folders({sub});
+    write_file(sub + "/one.txt");
+    ASSERT_TRUE(testing::pump_until([&] { return reported(sub); })) << c.how;
+
+    c.away();
+    EXPECT_TRUE(testing::pump_until([&] { return reported(sub); })) << c.how;
+    std::this_thread::sleep_for(1s);
+    clear();
+    if (std::filesystem::exists(dir_ / "moved")) {
+      write_file(dir_ / "moved/two.txt");
+      std::this_thread::sleep_for(1s);
+      EXPECT_FALSE(reported(sub)) << "a change of the moved folder named its old path";
+      std::filesystem::remove_all(dir_ / "moved");
+      std::this_thread::sleep_for(1s);
+      clear();
+    }
+
+    ASSERT_TRUE(std::filesystem::create_directory(sub)) << c.how;
+    watch_->watch_folders({sub});
+    write_file(sub + "/three.txt");
+    EXPECT_TRUE(testing::pump_until([&] { return reported(sub); }))
+        << "the new folder at the " << c.how << " one's path is not watched";
+    std::filesystem::remove_all(sub);
+    std::this_thread::sleep_for(1s);
+    clear();
+  }
 }
 
 TEST(WatchSetCommand, AnswersNullAndWatches) {
