@@ -38,8 +38,13 @@ void add_identity_script(WebKitUserContentManager* content, const PageIdentity& 
 class WebKitBackend final : public WebViewBackend {
  public:
   // One ephemeral context for every window: no cookies or caches on disk.
-  explicit WebKitBackend(App& app)
-      : app_(app), context_(adopt(webkit_web_context_new_ephemeral())) {}
+  explicit WebKitBackend(App& app) : app_(app) {
+    // Without a GPU every composited view keeps tens of megabytes of layer
+    // buffers per monitor; the pages draw little that moves, so they are
+    // drawn directly. The web processes read this when they start.
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+    context_ = adopt(webkit_web_context_new_ephemeral());
+  }
 
   void attach(GtkWindow* window, const WindowSettings& settings,
               const PageIdentity& page) override {
