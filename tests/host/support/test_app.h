@@ -37,7 +37,7 @@ inline platform::Context minimal_context() {
 
 // A new empty folder (mode 0700) under the temporary folder, removed with
 // its content when the test process ends.
-inline std::string temporary_folder(const std::string& prefix = "corvastel-test-") {
+inline std::string temporary_folder(const std::string& prefix = "corvastel-host-") {
   struct Made {
     std::mutex mutex;
     std::vector<std::string> folders;
