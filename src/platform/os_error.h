@@ -1,12 +1,10 @@
 #pragma once
-// The system's text for an error number, as every host error shows it.
-#include <cstring>
+// The operating system's error text, in the one form every host error shows:
+// the system's message followed by " (os error N)".
 #include <string>
 
 namespace corvastel_lib::platform {
 
-inline std::string os_error_text(int code) {
-  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
-}
+std::string os_error_text(int code);
 
 }  // namespace corvastel_lib::platform

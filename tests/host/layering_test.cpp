@@ -3,7 +3,6 @@
 // shell takes nothing of the application host but its shared state.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -50,13 +49,10 @@ bool is_toolkit_header(const std::string& target) {
 }
 
 TEST(Layering, OnlyThePlatformLayerIncludesTheToolkit) {
-  // Still on its way into the platform layer with the desk windows' rework.
-  const std::vector<std::string> pending = {"shell/desktop_icons.cpp"};
   std::vector<std::string> offences;
   for (const char* folder : {"app", "config", "files", "shell", "store"}) {
     for (const auto& include : includes_in(folder)) {
-      if (is_toolkit_header(include.target) &&
-          std::find(pending.begin(), pending.end(), include.file) == pending.end())
+      if (is_toolkit_header(include.target))
         offences.push_back(include.file + " includes " + include.target);
     }
   }

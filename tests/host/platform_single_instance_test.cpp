@@ -26,6 +26,7 @@ namespace {
 using platform::claim_instance;
 using platform::InstanceClaim;
 using platform::Launch;
+using platform::UniqueFd;
 using Outcome = platform::InstanceClaim::Outcome;
 
 Launch launch_of(std::vector<std::string> arguments, std::string folder) {
