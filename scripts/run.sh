@@ -43,9 +43,14 @@ LAUNCH_PID=$!
 for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
 APP_PID=$(cat "$work/pid")
 # Ctrl+C or a stop of this script ends Corvastel through its normal exit path.
-trap 'kill -TERM "$APP_PID" 2>/dev/null || true' INT TERM
+interrupted=0
+trap 'interrupted=1; kill -TERM "$APP_PID" 2>/dev/null || true' INT TERM
 status=0
 wait "$LAUNCH_PID" || status=$?
-# A signal interrupts the first wait; the second waits for the exit itself.
-if kill -0 "$LAUNCH_PID" 2>/dev/null; then wait "$LAUNCH_PID" || status=$?; fi
+# A signal interrupts a wait; the next one waits for the exit itself.
+while [ "$interrupted" = 1 ]; do
+  interrupted=0
+  status=0
+  wait "$LAUNCH_PID" || status=$?
+done
 exit "$status"
