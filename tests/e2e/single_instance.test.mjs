@@ -98,12 +98,19 @@ test("a socket left by a killed instance is taken over by the next launch", asyn
   }
 });
 
-test("two launches at the same moment give one running instance", async () => {
+/** Starts two launches in one home at once; answers how each ended. */
+async function twoLaunchesAtOnce() {
   const home = mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
   const { env, runtimeDir } = hostEnvironment(home, { LANG: "C" });
-  const children = [0, 1].map(() =>
-    spawn(E2E_EXE, [], { env, stdio: ["ignore", "ignore", "pipe"] }),
-  );
+  const errors = ["", ""];
+  const children = [0, 1].map((i) => {
+    const child = spawn(E2E_EXE, [], {
+      env,
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    child.stderr.on("data", (d) => (errors[i] += d));
+    return child;
+  });
   const ends = children.map(
     (child) =>
       new Promise((resolve) => child.on("exit", (code) => resolve(code))),
@@ -116,28 +123,46 @@ test("two launches at the same moment give one running instance", async () => {
       ),
     ]);
     assert.ok(firstEnd, "neither launch ended");
-    assert.equal(firstEnd.code, 0);
-    const running = children[1 - firstEnd.i];
+    const other = 1 - firstEnd.i;
+    const running = children[other];
     const bridgeFile = join(runtimeDir, "corvastel-bridge.json");
-    assert.ok(
-      await waitFor(() => {
-        try {
-          return (
-            JSON.parse(readFileSync(bridgeFile, "utf8")).pid === running.pid
-          );
-        } catch {
-          return false;
-        }
-      }),
-      "the running launch did not write its bridge file",
-    );
-    assert.equal(running.exitCode, null);
-    running.kill("SIGTERM");
-    assert.equal(await ends[1 - firstEnd.i], 0);
+    const ownsBridge = () => {
+      try {
+        return JSON.parse(readFileSync(bridgeFile, "utf8")).pid === running.pid;
+      } catch {
+        return false;
+      }
+    };
+    await waitFor(() => running.exitCode !== null || ownsBridge());
+    const result = {
+      firstCode: firstEnd.code,
+      ranWithBridge: running.exitCode === null && ownsBridge(),
+      errors: errors.join(""),
+    };
+    if (running.exitCode === null) running.kill("SIGTERM");
+    result.runningCode = await ends[other];
+    return result;
   } finally {
     for (const child of children)
       if (child.exitCode === null) child.kill("SIGKILL");
     await Promise.all(ends);
     rmSync(home, { recursive: true, force: true });
+  }
+}
+
+test("two launches at the same moment give one running instance", async () => {
+  // The X server now and then refuses a client that starts while others come
+  // and go (seen without the guard as well); such a round says nothing about
+  // the guard and is run again.
+  for (let round = 1; ; round++) {
+    const result = await twoLaunchesAtOnce();
+    if (/cannot open the display/.test(result.errors) && round < 3) continue;
+    assert.deepEqual(result, {
+      firstCode: 0,
+      ranWithBridge: true,
+      errors: "",
+      runningCode: 0,
+    });
+    return;
   }
 });
