@@ -2,5 +2,8 @@
 # Builds the pages and the host (both executables, tests and benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Once configured, ninja itself configures again when a CMake file changes.
+if [ ! -f out/build.ninja ]; then
+  cmake -S . -B out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 ninja -C out

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Corvastel needs: Debian
-# packages (only when one is missing) and the pages' npm packages.
+# packages (only when one is missing) and the pages' npm packages (only when
+# the lock file changed since they were installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +13,8 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxcb1-dev
-  xvfb xauth openbox x11-utils xdotool dbus-x11 imagemagick librsvg2-bin fonts-dejavu-core
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr
+  xvfb xauth openbox x11-utils xdotool dbus-daemon dbus-x11 imagemagick librsvg2-bin fonts-dejavu-core
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
   chromium
 )
 
@@ -30,4 +31,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-(cd pages && npm ci --no-audit --no-fund --loglevel=error)
+# The pages' packages, unless those of this lock file are already installed.
+lock_stamp=pages/node_modules/.corvastel-lock.sha256
+lock_sum=$(sha256sum pages/package-lock.json | cut -d' ' -f1)
+if [ "$(cat "$lock_stamp" 2>/dev/null)" != "$lock_sum" ]; then
+  (cd pages && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_sum" >"$lock_stamp"
+fi

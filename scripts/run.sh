@@ -6,24 +6,51 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 
+helpers=()
+work=$(mktemp -d)
+cleanup() {
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+launcher=()
 if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:77
-  Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >/dev/null 2>&1 &
-  WM_PID=$!
-  trap 'kill "$WM_PID" "$XVFB_PID" 2>/dev/null || true' EXIT
+  # A virtual display that shows what a desktop shows: a window manager, a
+  # compositor (transparent desk windows let the background through instead
+  # of showing black) and a visible background. They run in sessions of their
+  # own, so that Ctrl+C reaches Corvastel alone and they go after it.
+  setsid Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  helpers+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  setsid openbox >/dev/null 2>&1 &
+  helpers+=($!)
+  setsid xcompmgr >/dev/null 2>&1 &
+  helpers+=($!)
+  # The compositor paints the root from the pixmap named in _XROOTPMAP_ID,
+  # which hsetroot sets (xsetroot -solid sets none: the compositor shows grey).
+  hsetroot -solid "#3b6e8f" >/dev/null
+  # Without a session bus GLib would start one that outlives Corvastel.
+  launcher=(dbus-run-session --)
   echo "No display was set: Corvastel runs on the virtual display $DISPLAY."
   echo "To see it, take a screenshot from another shell:"
   echo "  DISPLAY=$DISPLAY import -window root corvastel.png"
 fi
-./out/corvastel "$@" &
-APP_PID=$!
+# The launcher (if any) ends after Corvastel; the pid file names Corvastel.
+"${launcher[@]}" bash -c 'echo $$ >"$0"; exec "$@"' "$work/pid" ./out/corvastel "$@" &
+LAUNCH_PID=$!
+for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
+APP_PID=$(cat "$work/pid")
 # Ctrl+C or a stop of this script ends Corvastel through its normal exit path.
-trap 'kill -TERM "$APP_PID" 2>/dev/null || true' INT TERM
+interrupted=0
+trap 'interrupted=1; kill -TERM "$APP_PID" 2>/dev/null || true' INT TERM
 status=0
-wait "$APP_PID" || status=$?
-# A signal interrupts the first wait; the second waits for the exit itself.
-if kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID" || status=$?; fi
+wait "$LAUNCH_PID" || status=$?
+# A signal interrupts a wait; the next one waits for the exit itself.
+while [ "$interrupted" = 1 ]; do
+  interrupted=0
+  status=0
+  wait "$LAUNCH_PID" || status=$?
+done
 exit "$status"

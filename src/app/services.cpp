@@ -1,8 +1,8 @@
 #include "app/services.h"
 
-#include <gio/gio.h>
-
-#include "platform/gobject_ptr.h"
+#include "app/second_instance.h"
+#include "platform/default_handler.h"
+#include "platform/single_instance_service.h"
 
 namespace corvastel_lib {
 namespace {
@@ -15,20 +15,32 @@ void open_url(platform::App& app, const std::string&, const platform::Json& args
   const std::string address = url->get<std::string>();
   if (!app.context().grant.opener_allows(address))
     return responder->reject("the address " + address + " is outside the opener's scope");
-  GError* raw = nullptr;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &raw)) {
-    platform::GErrorPtr error(raw);
-    return responder->reject(error ? error->message : "the address cannot be opened");
-  }
+  if (auto failure = platform::open_with_default_handler(address))
+    return responder->reject(*failure);
   responder->resolve(nullptr);
+}
+
+platform::Service service_named(std::string name) {
+  platform::Service service;
+  service.name = std::move(name);
+  return service;
 }
 
 }  // namespace
 
 void register_services(platform::AppBuilder& builder) {
-  // The single-instance guard, dialogs, updater, process control and start
-  // with the session arrive with their own subsystems.
+  builder.services.push_back(
+      platform::single_instance_service([](platform::App& app, platform::Launch launch) {
+        on_second_instance(app, launch.arguments, launch.working_folder);
+      }));
+  builder.services.push_back(service_named("opener"));
   builder.operations.emplace_back("opener:open_url", open_url);
+  // The dialogs, the updater, process control and start with the session do
+  // their work as their subsystems arrive; their places in the order are kept.
+  builder.services.push_back(service_named("dialog"));
+  builder.services.push_back(service_named("updater"));
+  builder.services.push_back(service_named("process"));
+  builder.services.push_back(service_named("autostart"));
 }
 
 }  // namespace corvastel_lib

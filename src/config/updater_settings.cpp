@@ -1,12 +1,10 @@
 #include "config/updater_settings.h"
 
-#include <glib.h>
-
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "config/base64.h"
+#include "platform/address.h"
 
 namespace corvastel_lib::config {
 
@@ -15,10 +13,6 @@ namespace {
 constexpr std::string_view kManifestName = "/latest.json";
 constexpr std::string_view kCommentPrefix = "untrusted comment:";
 constexpr size_t kKeyBytes = 42;  // "Ed", an 8-byte key id, a 32-byte Ed25519 key
-
-struct GUriUnref {
-  void operator()(GUri* uri) const noexcept { g_uri_unref(uri); }
-};
 
 // A minisign file's lines; one final line break is allowed, and a line may
 // end in "\r" when the file was written with CRLF.
@@ -41,16 +35,12 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 std::optional<std::string> update_endpoint_problem(std::string_view endpoint) {
   const std::string text(endpoint);
   if (text.find('\0') != std::string::npos) return "the update endpoint contains a NUL byte";
-  std::unique_ptr<GUri, GUriUnref> uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
-  if (!uri) return "the update endpoint \"" + text + "\" is not an address";
-  const std::string_view scheme = g_uri_get_scheme(uri.get());
-  if (scheme != "https") return "the update endpoint \"" + text + "\" is not an https:// address";
-  const char* host = g_uri_get_host(uri.get());
-  if (host == nullptr || *host == '\0') {
-    return "the update endpoint \"" + text + "\" has no host";
-  }
-  const std::string_view path = g_uri_get_path(uri.get());
-  if (!path.ends_with(kManifestName)) {
+  const auto address = platform::parse_address(text);
+  if (!address) return "the update endpoint \"" + text + "\" is not an address";
+  if (address->scheme != "https")
+    return "the update endpoint \"" + text + "\" is not an https:// address";
+  if (address->host.empty()) return "the update endpoint \"" + text + "\" has no host";
+  if (!std::string_view(address->path).ends_with(kManifestName)) {
     return "the update endpoint \"" + text + "\" does not name the manifest " +
            std::string(kManifestName.substr(1));
   }

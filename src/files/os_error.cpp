@@ -1,17 +1,9 @@
 #include "files/os_error.h"
 
-#include <string.h>
+#include "platform/os_error.h"
 
 namespace corvastel_lib::files {
 
-std::string os_error_text(int code) {
-  char buffer[256];
-  // The GNU strerror_r answers a pointer that may or may not be the buffer.
-  std::string message = ::strerror_r(code, buffer, sizeof buffer);
-  while (!message.empty() && (message.back() == ' ' || message.back() == '\t' ||
-                              message.back() == '\n' || message.back() == '\r'))
-    message.pop_back();
-  return message + " (os error " + std::to_string(code) + ")";
-}
+std::string os_error_text(int code) { return platform::os_error_text(code); }
 
 }  // namespace corvastel_lib::files

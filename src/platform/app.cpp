@@ -9,6 +9,7 @@
 #include "platform/bridge/bridge.h"
 #include "platform/fatal.h"
 #include "platform/main_thread.h"
+#include "platform/runtime_dir.h"
 
 namespace corvastel_lib::platform {
 namespace {
@@ -34,7 +35,9 @@ GObjectPtr<GdkPixbuf> pixbuf_of(const Image& image) {
 }  // namespace
 
 App::App(AppBuilder builder, Context context)
-    : builder_(std::move(builder)), context_(std::move(context)) {}
+    : builder_(std::move(builder)),
+      context_(std::move(context)),
+      runtime_dir_(builder_.runtime_dir.value_or(user_runtime_dir())) {}
 
 App::~App() {
   windows_.reset();  // windows before the bridge their pages talk to
@@ -44,11 +47,20 @@ App::~App() {
 
 std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string* error) {
   mark_main_thread();
+  std::unique_ptr<App> app(new App(std::move(builder), std::move(context)));
+  // The single-instance guard is the first service: a second launch ends
+  // here, before it has opened or written anything.
+  for (auto& service : app->builder_.services) {
+    if (!service.init) continue;
+    if (auto failure = service.init(*app)) {
+      if (error) *error = *failure;
+      return nullptr;
+    }
+  }
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = "cannot open the display";
     return nullptr;
   }
-  std::unique_ptr<App> app(new App(std::move(builder), std::move(context)));
   app->bridge_ = Bridge::start(*app, error);
   if (!app->bridge_) return nullptr;
   Bridge* bridge = app->bridge_.get();
@@ -102,6 +114,9 @@ void App::dispatch_exit_request(std::optional<int> code) {
   if (request.prevented) return;
   exiting_ = true;
   exit_code_ = code.value_or(0);
+  for (auto& service : builder_.services) {
+    if (service.on_exit) service.on_exit(*this);
+  }
   RunEvent exit_event{RunEventKind::Exit};
   if (on_run_event_) on_run_event_(*this, exit_event);
   if (loop_) g_main_loop_quit(loop_);

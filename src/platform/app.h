@@ -41,13 +41,30 @@ struct RunEvent {
 using Operation = std::function<void(App&, const std::string& label, const Json& args,
                                      std::shared_ptr<Responder>)>;
 
+// A page-facing service. The application starts its services in the order
+// they were registered while it is built, before it opens the display, before
+// the bridge listens and before it writes any file; a service only prepares
+// itself there.
+struct Service {
+  std::string name;
+  // Answers an error text when the application cannot be built.
+  std::function<std::optional<std::string>(App&)> init;
+  // Runs at the exit run event, before the loop ends (a restart starts the
+  // next process after it).
+  std::function<void(App&)> on_exit;
+};
+
 struct AppBuilder {
+  std::vector<Service> services;  // started in this order
   // Answers false for a command it does not know.
   std::function<bool(App&, Invocation)> command_handler;
   // Runs once on the main thread at the first ready event; answers an error text on failure.
   std::function<std::optional<std::string>(App&)> setup;
   std::vector<std::pair<std::string, Operation>> operations;
   std::vector<std::function<void(App&)>> state;  // registrations, in order
+  // The folder for the bridge file and the single-instance socket; the
+  // user's runtime folder when not given (tests give each application one).
+  std::optional<std::string> runtime_dir;
 };
 
 class App {
@@ -75,6 +92,9 @@ class App {
   // Asks the loop to end (any thread); run events decide whether it does.
   void request_exit(std::optional<int> code);
 
+  // The user's runtime folder, or the one the builder gave.
+  const std::string& runtime_dir() const { return runtime_dir_; }
+
   // The folder for the application's data: $XDG_CONFIG_HOME/<identifier>.
   std::optional<std::string> app_data_dir() const;
 
@@ -90,6 +110,7 @@ class App {
 
   AppBuilder builder_;
   Context context_;
+  std::string runtime_dir_;
   StateRegistry states_;
   WorkerPool runtime_;
   std::unique_ptr<Bridge> bridge_;

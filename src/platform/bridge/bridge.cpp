@@ -161,7 +161,8 @@ std::unique_ptr<Bridge> Bridge::start(App& app, std::string* error) {
     return nullptr;
   }
   bridge->host_ = "127.0.0.1:" + std::to_string(bridge->port_);
-  bridge->runtime_file_ = std::make_unique<RuntimeFile>(bridge->port_, bridge->token_);
+  bridge->runtime_file_ =
+      std::make_unique<RuntimeFile>(app.runtime_dir(), bridge->port_, bridge->token_);
   return bridge;
 }
 

@@ -1,13 +1,7 @@
 // Starts the real Corvastel executable in a private runtime and config
 // folder and reads where its bridge listens.
 import { spawn } from "node:child_process";
-import {
-  mkdtempSync,
-  mkdirSync,
-  readFileSync,
-  existsSync,
-  rmSync,
-} from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -26,17 +20,10 @@ export const PROBE_EXE = join(ROOT, "out", "corvastel-webkit-probe");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /**
- * Starts the executable; resolves once its bridge file exists.
- * options.env is merged over a clean locale environment.
+ * The environment of a host in its private home: runtime, config, data and
+ * cache folders inside it. `env` is merged over a clean locale environment.
  */
-export async function startHost({
-  exe = E2E_EXE,
-  env = {},
-  args = [],
-  home: givenHome,
-  stdin = "ignore",
-} = {}) {
-  const home = givenHome ?? mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
+export function hostEnvironment(home, env = {}) {
   const runtimeDir = join(home, "run");
   const configDir = join(home, "config");
   const fullEnv = { ...process.env };
@@ -55,6 +42,23 @@ export async function startHost({
     ...env,
   });
   mkdirSync(runtimeDir, { mode: 0o700, recursive: true });
+  return { env: fullEnv, runtimeDir, configDir };
+}
+
+/**
+ * Starts the executable; resolves once its bridge file exists.
+ * options.env is merged over a clean locale environment; options.home is a
+ * private home to start in (a new one by default).
+ */
+export async function startHost({
+  exe = E2E_EXE,
+  env = {},
+  args = [],
+  home: givenHome,
+  stdin = "ignore",
+} = {}) {
+  const home = givenHome ?? mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
+  const { env: fullEnv, runtimeDir, configDir } = hostEnvironment(home, env);
   const child = spawn(exe, args, {
     env: fullEnv,
     stdio: [stdin, "pipe", "pipe"],
@@ -67,16 +71,25 @@ export async function startHost({
     child.on("exit", (code, signal) => resolve({ code, signal })),
   );
 
+  // A file left by an earlier host in the same home does not count.
   const file = join(runtimeDir, "corvastel-bridge.json");
-  for (let i = 0; i < 300 && !existsSync(file); i++) {
+  const ownBridge = () => {
+    try {
+      const record = JSON.parse(readFileSync(file, "utf8"));
+      return record.pid === child.pid ? record : null;
+    } catch {
+      return null;
+    }
+  };
+  let bridge = null;
+  for (let i = 0; i < 300 && !(bridge = ownBridge()); i++) {
     if (child.exitCode !== null) break;
     await sleep(50);
   }
-  if (!existsSync(file)) {
+  if (!bridge) {
     child.kill("SIGKILL");
     throw new Error(`the host did not start: ${stderr}`);
   }
-  const bridge = JSON.parse(readFileSync(file, "utf8"));
   const origin = `http://127.0.0.1:${bridge.port}`;
   return {
     child,
@@ -85,6 +98,7 @@ export async function startHost({
     runtimeDir,
     configDir,
     home,
+    env: fullEnv,
     bridgeFile: file,
     output: () => ({ stdout, stderr }),
     exited,

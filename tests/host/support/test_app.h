@@ -3,13 +3,19 @@
 // windows "desk-*" and "settings" granted), the window backend of the test
 // build (windows without a web view) and whatever the test registers. GTK
 // needs a display; without one build_test_app answers null and the reason.
+// Each application gets a runtime folder of its own, so that applications
+// built side by side (ctest -j) never meet in a bridge file or an instance
+// socket.
 #include <glib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -29,8 +35,28 @@ inline platform::Context minimal_context() {
   return context;
 }
 
+// A new empty folder (mode 0700) under the temporary folder, removed with
+// its content when the test process ends.
+inline std::string temporary_folder(const std::string& prefix = "corvastel-host-") {
+  struct Made {
+    std::mutex mutex;
+    std::vector<std::string> folders;
+    ~Made() {
+      std::error_code ignored;
+      for (const auto& folder : folders) std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static Made made;
+  std::string pattern = std::string(g_get_tmp_dir()) + "/" + prefix + "XXXXXX";
+  if (!g_mkdtemp(pattern.data())) return "";
+  std::lock_guard lock(made.mutex);
+  made.folders.push_back(pattern);
+  return pattern;
+}
+
 inline std::unique_ptr<platform::App> build_test_app(platform::AppBuilder builder,
                                                      std::string* error) {
+  if (!builder.runtime_dir) builder.runtime_dir = temporary_folder("corvastel-run-");
   return platform::App::build(std::move(builder), minimal_context(), error);
 }
 

@@ -1,0 +1,16 @@
+#include "platform/default_handler.h"
+
+#include <gio/gio.h>
+
+#include "platform/gobject_ptr.h"
+
+namespace corvastel_lib::platform {
+
+std::optional<std::string> open_with_default_handler(const std::string& address) {
+  GError* raw = nullptr;
+  if (g_app_info_launch_default_for_uri(address.c_str(), nullptr, &raw)) return std::nullopt;
+  GErrorPtr error(raw);
+  return error ? error->message : "the address cannot be opened";
+}
+
+}  // namespace corvastel_lib::platform

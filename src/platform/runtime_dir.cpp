@@ -1,0 +1,12 @@
+#include "platform/runtime_dir.h"
+
+#include <glib.h>
+
+namespace corvastel_lib::platform {
+
+std::string user_runtime_dir() {
+  const char* dir = g_get_user_runtime_dir();
+  return dir ? dir : "/tmp";
+}
+
+}  // namespace corvastel_lib::platform

@@ -1,0 +1,16 @@
+#pragma once
+#include <functional>
+
+#include "platform/app.h"
+#include "platform/launch.h"
+
+namespace corvastel_lib::platform {
+
+// The single-instance guard as the application's first service. When another
+// instance runs in the application's runtime folder, it hands this launch to
+// it and ends the process with code 0; otherwise `on_second_launch` runs on
+// the main thread for every later launch. The guard goes at the exit run
+// event, so that a restarted program finds no instance to hand over to.
+Service single_instance_service(std::function<void(App&, Launch)> on_second_launch);
+
+}  // namespace corvastel_lib::platform
