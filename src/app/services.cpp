@@ -23,12 +23,46 @@ void open_url(platform::App& app, const std::string&, const platform::Json& args
   responder->resolve(nullptr);
 }
 
+// A page's restart (after an update is installed): the exit path runs, then
+// the same command line starts again.
+void restart(platform::App& app, const std::string&, const platform::Json&,
+             std::shared_ptr<platform::Responder> responder) {
+  responder->resolve(nullptr);
+  app.request_exit(platform::kRestartExitCode);
+}
+
+void autostart_is_enabled(platform::App& app, const std::string&, const platform::Json&,
+                          std::shared_ptr<platform::Responder> responder) {
+  responder->resolve(autostart_service(app).is_enabled());
+}
+
+void autostart_enable(platform::App& app, const std::string&, const platform::Json&,
+                      std::shared_ptr<platform::Responder> responder) {
+  if (auto error = autostart_service(app).enable()) return responder->reject(*error);
+  responder->resolve(nullptr);
+}
+
+void autostart_disable(platform::App& app, const std::string&, const platform::Json&,
+                       std::shared_ptr<platform::Responder> responder) {
+  if (auto error = autostart_service(app).disable()) return responder->reject(*error);
+  responder->resolve(nullptr);
+}
+
 }  // namespace
 
+platform::Autostart autostart_service(const platform::App& app) {
+  return platform::Autostart::for_this_executable(app.context().identifier,
+                                                  app.context().product_name, {"--autostart"});
+}
+
 void register_services(platform::AppBuilder& builder) {
-  // The single-instance guard, dialogs, updater, process control and start
-  // with the session arrive with their own subsystems.
+  // The single-instance guard, dialogs and updater arrive with their own
+  // subsystems.
   builder.operations.emplace_back("opener:open_url", open_url);
+  builder.operations.emplace_back("process:restart", restart);
+  builder.operations.emplace_back("autostart:is_enabled", autostart_is_enabled);
+  builder.operations.emplace_back("autostart:enable", autostart_enable);
+  builder.operations.emplace_back("autostart:disable", autostart_disable);
 }
 
 }  // namespace corvastel_lib

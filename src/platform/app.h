@@ -12,6 +12,7 @@
 #include "platform/gobject_ptr.h"
 #include "platform/invocation.h"
 #include "platform/json.h"
+#include "platform/process_restart.h"
 #include "platform/state_registry.h"
 #include "platform/windows.h"
 #include "platform/worker_pool.h"
@@ -48,6 +49,8 @@ struct AppBuilder {
   std::function<std::optional<std::string>(App&)> setup;
   std::vector<std::pair<std::string, Operation>> operations;
   std::vector<std::function<void(App&)>> state;  // registrations, in order
+  // What a restart starts again, after the exit event.
+  LaunchCommand launch;
 };
 
 class App {
