@@ -17,9 +17,4 @@ inline std::string dump_json(const Json& value) {
 inline std::string dump_json(const OrderedJson& value) {
   return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
-// The same, in the pretty form: one member or element a line, each level
-// indented by two spaces, no final line break.
-inline std::string dump_json_pretty(const Json& value) {
-  return value.dump(2, ' ', false, Json::error_handler_t::replace);
-}
 }  // namespace corvastel_lib::platform

@@ -30,10 +30,6 @@ std::optional<platform::Json> read_json_file(const std::filesystem::path& path) 
   return parse_document(text);
 }
 
-std::string pretty_document(const platform::Json& value) {
-  return platform::dump_json_pretty(value);
-}
-
 bool write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd) return false;

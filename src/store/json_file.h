@@ -1,6 +1,5 @@
 #pragma once
-// Document files: one JSON value in UTF-8, read strictly and written in the
-// pretty form.
+// Document files: one JSON value in UTF-8, read strictly and written whole.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,11 +17,6 @@ std::optional<platform::Json> parse_document(std::string_view text);
 // The file read and parsed as above; nothing on any failure (missing file,
 // access error, damaged content).
 std::optional<platform::Json> read_json_file(const std::filesystem::path& path);
-
-// The pretty form: one member or element a line, two spaces a level, keys in
-// ascending byte order, non-ASCII text as UTF-8, integers in decimal and other
-// numbers in their shortest round-trip form, no final line break.
-std::string pretty_document(const platform::Json& value);
 
 // Creates or truncates the file and writes all of `bytes` (retrying after an
 // interruption; a write that takes no bytes fails). Answers false on any

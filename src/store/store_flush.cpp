@@ -3,6 +3,7 @@
 
 #include "store/document_files.h"
 #include "store/json_file.h"
+#include "store/pretty_json.h"
 #include "store/store.h"
 
 namespace corvastel_lib::store {
@@ -45,7 +46,7 @@ bool flush_document(Store& store, std::string_view name) {
 
   const fs::path temporary = temporary_path(store.dir(), name);
   // A failed temporary write leaves the last good document file as it was.
-  if (!write_whole_file(temporary, pretty_document(*value))) return false;
+  if (!write_whole_file(temporary, pretty_json(*value))) return false;
   std::error_code renamed;
   fs::rename(temporary, document, renamed);
   return !renamed;
