@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/gobject_ptr.h"
 
 namespace corvastel_lib {
@@ -28,7 +31,12 @@ void open_url(platform::App& app, const std::string&, const platform::Json& args
 void restart(platform::App& app, const std::string&, const platform::Json&,
              std::shared_ptr<platform::Responder> responder) {
   responder->resolve(nullptr);
-  app.request_exit(platform::kRestartExitCode);
+  // The answer leaves on the main loop's next turns; the process is replaced
+  // only after that, so the page's call does not end in a broken connection.
+  app.runtime().spawn([&app] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    app.request_exit(platform::kRestartExitCode);
+  });
 }
 
 void autostart_is_enabled(platform::App& app, const std::string&, const platform::Json&,

@@ -16,8 +16,14 @@ platform::Json Store::cached_or_load(std::string_view name,
 }
 
 void Store::put(std::string_view name, platform::Json value) {
+  platform::Json replaced;  // freed after the lock is released
   std::lock_guard lock(docs_mutex_);
-  docs_.insert_or_assign(std::string(name), std::move(value));
+  const auto found = docs_.find(name);
+  if (found == docs_.end()) {
+    docs_.emplace(std::string(name), std::move(value));
+  } else {
+    replaced = std::exchange(found->second, std::move(value));
+  }
 }
 
 std::optional<platform::Json> Store::copy_of(std::string_view name) {

@@ -55,6 +55,8 @@ export async function startHost({
     ...env,
   });
   mkdirSync(runtimeDir, { mode: 0o700, recursive: true });
+  // A host killed earlier on this home left its bridge file behind.
+  rmSync(join(runtimeDir, "corvastel-bridge.json"), { force: true });
   const child = spawn(exe, args, {
     env: fullEnv,
     stdio: [stdin, "pipe", "pipe"],
@@ -91,7 +93,7 @@ export async function startHost({
     async stop() {
       if (child.exitCode === null) child.kill("SIGTERM");
       const result = await exited;
-      rmSync(home, { recursive: true, force: true });
+      if (!givenHome) rmSync(home, { recursive: true, force: true });
       return result;
     },
   };
