@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gobject_ptr.h"
-#include "support/temp_dir.h"
+#include "support/store_files.h"
 
 namespace corvastel_lib::platform {
 namespace {
@@ -38,12 +38,12 @@ TEST(Autostart, TheEntryStartsThisExecutableWithTheLaunchArgument) {
     SCOPED_TRACE(folder);
     testing::TempDir config;
     // A real executable file, since a desktop skips entries whose program is missing.
-    const std::string executable = (config.path() / folder / "corvastel").string();
-    testing::write_file(executable, "#!/bin/sh\n");
+    const std::string executable = (root(config) / folder / "corvastel").string();
+    testing::put_file(executable, "#!/bin/sh\n");
     std::filesystem::permissions(executable, std::filesystem::perms::owner_all);
-    const Autostart service(config.path(), "se.tuvsen.corvastel", "Corvastel", executable,
+    const Autostart service(root(config), "se.tuvsen.corvastel", "Corvastel", executable,
                             {"--autostart"});
-    EXPECT_EQ(service.entry_path(), config.path() / "autostart" / "se.tuvsen.corvastel.desktop");
+    EXPECT_EQ(service.entry_path(), root(config) / "autostart" / "se.tuvsen.corvastel.desktop");
     EXPECT_FALSE(service.is_enabled());
     EXPECT_EQ(service.enable(), std::nullopt);
     EXPECT_TRUE(service.is_enabled());
@@ -81,11 +81,11 @@ TEST(Autostart, ExecArgumentsAreQuotedOnlyWhenTheyNeedIt) {
 
 TEST(Autostart, AnEntryTheUserSwitchedOffIsNotEnabled) {
   testing::TempDir config;
-  const Autostart service(config.path(), "se.tuvsen.corvastel", "Corvastel", "/usr/bin/c", {});
+  const Autostart service(root(config), "se.tuvsen.corvastel", "Corvastel", "/usr/bin/c", {});
   for (const char* line : {"Hidden=true", "X-GNOME-Autostart-enabled=false"}) {
-    testing::write_file(service.entry_path(), std::string("[Desktop Entry]\nType=Application\n"
-                                                          "Name=Corvastel\nExec=/usr/bin/c\n") +
-                                                  line + "\n");
+    testing::put_file(service.entry_path(), std::string("[Desktop Entry]\nType=Application\n"
+                                                        "Name=Corvastel\nExec=/usr/bin/c\n") +
+                                                line + "\n");
     EXPECT_FALSE(service.is_enabled()) << line;
   }
 }

@@ -7,7 +7,7 @@
 #include "store/document_files.h"
 #include "store/json_file.h"
 #include "store/store.h"
-#include "support/temp_dir.h"
+#include "support/store_files.h"
 #include "support/test_app.h"
 
 namespace corvastel_lib {
@@ -18,7 +18,7 @@ TEST(RunEvents, TheLastWindowClosingIsRefusedQuitWritesPendingDocuments) {
   std::string error;
   auto app = testing::build_test_app({}, &error);
   if (!app) GTEST_SKIP() << "no display: " << error;
-  auto store = std::make_shared<store::Store>(dir.path());
+  auto store = std::make_shared<store::Store>(root(dir));
   app->states().manage(store);
 
   std::vector<std::string> seen;
@@ -42,7 +42,7 @@ TEST(RunEvents, TheLastWindowClosingIsRefusedQuitWritesPendingDocuments) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"refused", "goes on", "exit"}));
   // No writer thread runs here: only the exit flush can have written it.
-  EXPECT_EQ(store::read_json_file(store::document_path(dir.path(), "layout")),
+  EXPECT_EQ(store::read_json_file(store::document_path(root(dir), "layout")),
             (platform::Json{{"v", 1}}));
 }
 

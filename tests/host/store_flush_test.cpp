@@ -12,14 +12,14 @@
 #include "store/json_file.h"
 #include "store/pretty_json.h"
 #include "store/store.h"
-#include "support/temp_dir.h"
+#include "support/store_files.h"
 
 namespace corvastel_lib::store {
 namespace {
 
 using platform::Json;
 using testing::file_text;
-using testing::write_file;
+using testing::put_file;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -45,16 +45,16 @@ TEST(StoreFlush, WritesThePrettyFormByteForByte) {
     const auto input = parse_document(file_text(golden.string() + ".in.json"));
     ASSERT_TRUE(input.has_value());
     testing::TempDir dir;
-    Store store(dir.path());
+    Store store(root(dir));
     set(store, "layout", *input);
     store_flush(store);
-    const std::string written = file_text(document_path(dir.path(), "layout"));
+    const std::string written = file_text(document_path(root(dir), "layout"));
     EXPECT_EQ(written, file_text(golden.string() + ".json"));
     // What was written reads back as the same value, numbers of the same kind.
     const auto again = parse_document(written);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->dump(), input->dump());
-    EXPECT_FALSE(fs::exists(temporary_path(dir.path(), "layout")));
+    EXPECT_FALSE(fs::exists(temporary_path(root(dir), "layout")));
   }
 }
 
@@ -71,16 +71,16 @@ TEST(StoreFlush, EveryFloatReadsBackExactly) {
 struct Rotation {
   testing::TempDir dir;
   TestClock clock;
-  Store store{dir.path(), clock.now()};
+  Store store{root(dir), clock.now()};
 
-  Rotation() { fs::create_directories(dir.path() / "backups"); }
+  Rotation() { fs::create_directories(root(dir) / "backups"); }
   void write(int version) {
     set(store, "settings", Json{{"v", version}});
     store_flush(store);
   }
   // The version in backup n, or -1 when it is missing.
   int backup(int n) {
-    const auto value = read_json_file(backup_path(dir.path(), "settings", n));
+    const auto value = read_json_file(backup_path(root(dir), "settings", n));
     return value ? (*value)["v"].get<int>() : -1;
   }
   std::vector<int> backups() {
@@ -106,14 +106,14 @@ TEST(StoreRotation, FirstWriteMakesNoBackupTheNextMakesBackupZero) {
 
 TEST(StoreRotation, FiveMinutesApartMakeOneBackupTenMinutesApartMakeTwo) {
   Rotation five;
-  write_file(document_path(five.dir.path(), "settings"), "{\"v\": 0}");
+  put_file(document_path(root(five.dir), "settings"), "{\"v\": 0}");
   five.write(1);
   five.clock.at += 5min;
   five.write(2);
   EXPECT_EQ(five.backups(), (std::vector<int>{0, -1, -1, -1, -1}));
 
   Rotation ten;
-  write_file(document_path(ten.dir.path(), "settings"), "{\"v\": 0}");
+  put_file(document_path(root(ten.dir), "settings"), "{\"v\": 0}");
   ten.write(1);
   ten.clock.at += 10min;
   ten.write(2);
@@ -123,28 +123,28 @@ TEST(StoreRotation, FiveMinutesApartMakeOneBackupTenMinutesApartMakeTwo) {
 TEST(StoreRotation, AllFiveShiftAndTheOldestDrops) {
   Rotation r;
   for (int n = 0; n < kBackupCount; ++n)
-    write_file(backup_path(r.dir.path(), "settings", n), "{\"v\": " + std::to_string(10 + n) + "}");
-  write_file(document_path(r.dir.path(), "settings"), "{\"v\": 1}");
+    put_file(backup_path(root(r.dir), "settings", n), "{\"v\": " + std::to_string(10 + n) + "}");
+  put_file(document_path(root(r.dir), "settings"), "{\"v\": 1}");
   r.write(2);
   EXPECT_EQ(r.backups(), (std::vector<int>{1, 10, 11, 12, 13}));
-  EXPECT_EQ(read_json_file(document_path(r.dir.path(), "settings")), (Json{{"v", 2}}));
+  EXPECT_EQ(read_json_file(document_path(root(r.dir), "settings")), (Json{{"v", 2}}));
 }
 
 TEST(StoreRotation, OnlyBackupZeroLeavesZeroAndOne) {
   Rotation r;
-  write_file(backup_path(r.dir.path(), "settings", 0), "{\"v\": 10}");
-  write_file(document_path(r.dir.path(), "settings"), "{\"v\": 1}");
+  put_file(backup_path(root(r.dir), "settings", 0), "{\"v\": 10}");
+  put_file(document_path(root(r.dir), "settings"), "{\"v\": 1}");
   r.write(2);
   EXPECT_EQ(r.backups(), (std::vector<int>{1, 10, -1, -1, -1}));
 }
 
 TEST(StoreRotation, WithoutABackupsFolderDocumentsAreStillWrittenAndTheTimeRecorded) {
   Rotation r;
-  fs::remove(r.dir.path() / "backups");
-  write_file(document_path(r.dir.path(), "settings"), "{\"v\": 1}");
+  fs::remove(root(r.dir) / "backups");
+  put_file(document_path(root(r.dir), "settings"), "{\"v\": 1}");
   r.write(2);
-  EXPECT_EQ(read_json_file(document_path(r.dir.path(), "settings")), (Json{{"v", 2}}));
-  fs::create_directories(r.dir.path() / "backups");
+  EXPECT_EQ(read_json_file(document_path(root(r.dir), "settings")), (Json{{"v", 2}}));
+  fs::create_directories(root(r.dir) / "backups");
   r.write(3);  // within 600 s of the recorded (failed) backup: none now
   EXPECT_EQ(r.backups(), (std::vector<int>{-1, -1, -1, -1, -1}));
 }
@@ -188,14 +188,14 @@ class WriteCounter {
 
 TEST(StoreFlush, TenSetsBetweenTwoPassesMakeOneWrite) {
   testing::TempDir dir;
-  Store store(dir.path());
-  WriteCounter counter(dir.path());
+  Store store(root(dir));
+  WriteCounter counter(root(dir));
   for (int i = 0; i < 10; ++i) set(store, "settings", Json{{"i", i}});
   EXPECT_EQ(counter.written("settings.json.tmp"), 0);  // setting writes nothing
   store_flush(store);
   EXPECT_EQ(counter.written("settings.json.tmp"), 1);
   EXPECT_EQ(counter.replaced("settings.json"), 1);
-  EXPECT_EQ(read_json_file(document_path(dir.path(), "settings")), (Json{{"i", 9}}));
+  EXPECT_EQ(read_json_file(document_path(root(dir), "settings")), (Json{{"i", 9}}));
   // An untouched document is never rewritten.
   (void)store_get(store, "settings");
   store_flush(store);
@@ -204,36 +204,36 @@ TEST(StoreFlush, TenSetsBetweenTwoPassesMakeOneWrite) {
 
 TEST(StoreFlush, AFailedTemporaryWriteKeepsTheLastGoodFileAndIsTriedAgain) {
   testing::TempDir dir;
-  Store store(dir.path());
+  Store store(root(dir));
   set(store, "layout", Json{{"good", 1}});
   store_flush(store);
   // A folder in the temporary file's place makes its write fail.
-  fs::create_directory(temporary_path(dir.path(), "layout"));
+  fs::create_directory(temporary_path(root(dir), "layout"));
   set(store, "layout", Json{{"good", 2}});
   store_flush(store);
-  EXPECT_EQ(read_json_file(document_path(dir.path(), "layout")), (Json{{"good", 1}}));
+  EXPECT_EQ(read_json_file(document_path(root(dir), "layout")), (Json{{"good", 1}}));
   // Once the write can succeed, the next pass writes the newest value without
   // another store_set.
-  fs::remove(temporary_path(dir.path(), "layout"));
+  fs::remove(temporary_path(root(dir), "layout"));
   store_flush(store);
-  EXPECT_EQ(read_json_file(document_path(dir.path(), "layout")), (Json{{"good", 2}}));
+  EXPECT_EQ(read_json_file(document_path(root(dir), "layout")), (Json{{"good", 2}}));
 }
 
 TEST(StoreFlush, AStaleTemporaryFileIsNeverReadAndIsOverwritten) {
   testing::TempDir dir;
-  write_file(document_path(dir.path(), "layout"), "{\"file\": 1}");
-  write_file(temporary_path(dir.path(), "layout"), "{\"tmp\": 1}");
-  Store store(dir.path());
+  put_file(document_path(root(dir), "layout"), "{\"file\": 1}");
+  put_file(temporary_path(root(dir), "layout"), "{\"tmp\": 1}");
+  Store store(root(dir));
   EXPECT_EQ(store_get(store, "layout"), (Json{{"file", 1}}));
   set(store, "layout", Json{{"new", 1}});
   store_flush(store);
-  EXPECT_FALSE(fs::exists(temporary_path(dir.path(), "layout")));
-  EXPECT_EQ(read_json_file(document_path(dir.path(), "layout")), (Json{{"new", 1}}));
+  EXPECT_FALSE(fs::exists(temporary_path(root(dir), "layout")));
+  EXPECT_EQ(read_json_file(document_path(root(dir), "layout")), (Json{{"new", 1}}));
 }
 
 TEST(StoreFlush, ConcurrentFlushesWriteTheNewestValueAndLeaveNoTemporaryFile) {
   testing::TempDir dir;
-  Store store(dir.path());
+  Store store(root(dir));
   std::atomic<bool> done{false};
   std::thread writer([&] {
     while (!done) store_flush(store);
@@ -242,13 +242,13 @@ TEST(StoreFlush, ConcurrentFlushesWriteTheNewestValueAndLeaveNoTemporaryFile) {
   done = true;
   writer.join();
   store_flush(store);  // the exit flush
-  EXPECT_EQ(read_json_file(document_path(dir.path(), "layout")), (Json{{"i", 2000}}));
-  EXPECT_FALSE(fs::exists(temporary_path(dir.path(), "layout")));
+  EXPECT_EQ(read_json_file(document_path(root(dir), "layout")), (Json{{"i", 2000}}));
+  EXPECT_FALSE(fs::exists(temporary_path(root(dir), "layout")));
 }
 
 TEST(StoreSet, TheChangeCarriesSortedKeysInTheOrderNameValueOrigin) {
   testing::TempDir dir;
-  Store store(dir.path());
+  Store store(root(dir));
   std::vector<std::pair<std::string, std::string>> events;
   const EmitEvent record = [&](const std::string& event, platform::OrderedJson payload) {
     events.emplace_back(event, payload.dump());
@@ -263,7 +263,7 @@ TEST(StoreSet, TheChangeCarriesSortedKeysInTheOrderNameValueOrigin) {
   // The second set had no broadcast but was stored: null is a value like any.
   EXPECT_EQ(store_get(store, "layout"), Json(nullptr));
   store_flush(store);
-  EXPECT_EQ(file_text(document_path(dir.path(), "layout")), "null");
+  EXPECT_EQ(file_text(document_path(root(dir), "layout")), "null");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "store/document_name.h"
 #include "store/store.h"
-#include "support/temp_dir.h"
+#include "support/store_files.h"
 
 namespace corvastel_lib::store {
 namespace {
@@ -25,7 +25,7 @@ TEST_P(DocumentNames, OnlyValidNamesAreStoredAndAnnounced) {
   EXPECT_EQ(is_valid_document_name(name), valid);
 
   testing::TempDir dir;
-  Store store(dir.path());
+  Store store(root(dir));
   int events = 0;
   const bool stored = store_set(store, "desk-0", name, platform::Json{{"k", 1}}, true,
                                 [&](const std::string&, platform::OrderedJson) { ++events; });
@@ -36,7 +36,7 @@ TEST_P(DocumentNames, OnlyValidNamesAreStoredAndAnnounced) {
   store_flush(store);
   // Nothing but a valid name's own file appears in the folder.
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root(dir))) {
     (void)entry;
     ++files;
   }

@@ -6,13 +6,13 @@
 #include "store/document_files.h"
 #include "store/json_file.h"
 #include "store/store.h"
-#include "support/temp_dir.h"
+#include "support/store_files.h"
 
 namespace corvastel_lib::store {
 namespace {
 
 using platform::Json;
-using testing::write_file;
+using testing::put_file;
 
 struct DamagedCase {
   const char* what;
@@ -34,12 +34,12 @@ TEST(StoreRead, DamagedDocumentFilesFallBackToTheFirstGoodBackup) {
   for (const auto& [what, bytes] : kDamaged) {
     SCOPED_TRACE(what);
     testing::TempDir dir;
-    write_file(document_path(dir.path(), "layout"), bytes);
+    put_file(document_path(root(dir), "layout"), bytes);
     // Backups 0 and 1 are missing or damaged too; 2 is the first good one.
-    write_file(backup_path(dir.path(), "layout", 1), bytes);
-    write_file(backup_path(dir.path(), "layout", 2), "{\"from\": 2}");
-    write_file(backup_path(dir.path(), "layout", 3), "{\"from\": 3}");
-    Store store(dir.path());
+    put_file(backup_path(root(dir), "layout", 1), bytes);
+    put_file(backup_path(root(dir), "layout", 2), "{\"from\": 2}");
+    put_file(backup_path(root(dir), "layout", 3), "{\"from\": 3}");
+    Store store(root(dir));
     EXPECT_EQ(store_get(store, "layout"), (Json{{"from", 2}}));
     EXPECT_FALSE(parse_document(bytes).has_value());
   }
@@ -51,42 +51,42 @@ TEST(StoreRead, WhiteSpaceAroundTheValueIsNoDamage) {
 
 TEST(StoreRead, AGoodFileWinsOverBackupsAndNullIsAGoodDocument) {
   testing::TempDir dir;
-  write_file(document_path(dir.path(), "settings"), "null");
-  write_file(backup_path(dir.path(), "settings", 0), "{\"old\": true}");
-  write_file(document_path(dir.path(), "layout"), "{\"new\": true}");
-  write_file(backup_path(dir.path(), "layout", 0), "{\"old\": true}");
-  Store store(dir.path());
+  put_file(document_path(root(dir), "settings"), "null");
+  put_file(backup_path(root(dir), "settings", 0), "{\"old\": true}");
+  put_file(document_path(root(dir), "layout"), "{\"new\": true}");
+  put_file(backup_path(root(dir), "layout", 0), "{\"old\": true}");
+  Store store(root(dir));
   EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
   EXPECT_EQ(store_get(store, "layout"), (Json{{"new", true}}));
 }
 
 TEST(StoreRead, NothingAnywhereIsNullAlsoWithoutABackupsFolder) {
   testing::TempDir dir;
-  write_file(document_path(dir.path(), "layout"), "{");
-  Store store(dir.path());
+  put_file(document_path(root(dir), "layout"), "{");
+  Store store(root(dir));
   EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
   EXPECT_EQ(store_get(store, "layout"), Json(nullptr));
 }
 
 TEST(StoreRead, TheDiskIsReadOncePerDocument) {
   testing::TempDir dir;
-  Store store(dir.path());
+  Store store(root(dir));
   EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
   // A file that appears later in the run is not read: null stays cached.
-  write_file(document_path(dir.path(), "settings"), "{\"late\": 1}");
+  put_file(document_path(root(dir), "settings"), "{\"late\": 1}");
   EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
 
-  write_file(document_path(dir.path(), "layout"), "[1]");
+  put_file(document_path(root(dir), "layout"), "[1]");
   EXPECT_EQ(store_get(store, "layout"), Json::array({1}));
-  std::filesystem::remove(document_path(dir.path(), "layout"));
+  std::filesystem::remove(document_path(root(dir), "layout"));
   EXPECT_EQ(store_get(store, "layout"), Json::array({1}));
 }
 
 TEST(StoreRead, NumbersKeepTheirKind) {
   testing::TempDir dir;
-  write_file(document_path(dir.path(), "layout"),
-             "{\"i\": 3, \"f\": 3.0, \"n\": -4, \"big\": 18446744073709551615}");
-  Store store(dir.path());
+  put_file(document_path(root(dir), "layout"),
+           "{\"i\": 3, \"f\": 3.0, \"n\": -4, \"big\": 18446744073709551615}");
+  Store store(root(dir));
   const Json value = store_get(store, "layout");
   EXPECT_TRUE(value["i"].is_number_integer());
   EXPECT_TRUE(value["f"].is_number_float());

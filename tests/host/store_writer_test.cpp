@@ -11,7 +11,7 @@
 #include "store/json_file.h"
 #include "store/store.h"
 #include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "support/store_files.h"
 
 namespace corvastel_lib::store {
 namespace {
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 TEST(StoreWriter, ASetDocumentReachesItsFileWithoutAFlushByTheCaller) {
   testing::TempDir dir;
-  auto store = std::make_shared<Store>(dir.path());
+  auto store = std::make_shared<Store>(root(dir));
   auto running = std::make_shared<std::atomic<bool>>(true);
   std::thread writer(
       [store, running] { store_writer_loop(store, [running] { return running->load(); }); });
@@ -28,13 +28,13 @@ TEST(StoreWriter, ASetDocumentReachesItsFileWithoutAFlushByTheCaller) {
   ASSERT_TRUE(store_set(*store, "desk-0", "layout", platform::Json{{"v", 1}}, false, {}));
   EXPECT_TRUE(corvastel_test::eventually(
       [&] {
-        return read_json_file(document_path(dir.path(), "layout")) == platform::Json{{"v", 1}};
+        return read_json_file(document_path(root(dir), "layout")) == platform::Json{{"v", 1}};
       },
       20s));
   ASSERT_TRUE(store_set(*store, "desk-0", "layout", platform::Json{{"v", 2}}, false, {}));
   EXPECT_TRUE(corvastel_test::eventually(
       [&] {
-        return read_json_file(document_path(dir.path(), "layout")) == platform::Json{{"v", 2}};
+        return read_json_file(document_path(root(dir), "layout")) == platform::Json{{"v", 2}};
       },
       20s));
   running->store(false);

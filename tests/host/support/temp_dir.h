@@ -1,28 +1,16 @@
 #pragma once
-<<<<<<< HEAD
 // A fresh folder for one test, removed with everything in it afterwards.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-=======
-// A fresh temporary folder for one test, removed with everything in it.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <string_view>
->>>>>>> 7fc979f (Own pretty writer for document files; store, rotation, writer, autostart and exit-path tests with golden files)
 #include <system_error>
 
 namespace corvastel_lib::testing {
 
 class TempDir {
  public:
-<<<<<<< HEAD
   // Under `base` (the system's temporary folder when empty).
   explicit TempDir(const std::string& base = "") {
     const std::string root = base.empty() ? std::filesystem::temp_directory_path().string() : base;
@@ -34,20 +22,11 @@ class TempDir {
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-=======
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvastel-test-XXXXXX");
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
->>>>>>> 7fc979f (Own pretty writer for document files; store, rotation, writer, autostart and exit-path tests with golden files)
     std::filesystem::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-<<<<<<< HEAD
   bool made() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
@@ -69,22 +48,6 @@ inline std::string read_file(const std::string& path) {
 inline bool exists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-=======
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-inline std::string file_text(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
->>>>>>> 7fc979f (Own pretty writer for document files; store, rotation, writer, autostart and exit-path tests with golden files)
 }
 
 }  // namespace corvastel_lib::testing
