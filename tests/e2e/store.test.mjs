@@ -143,7 +143,7 @@ test(
   async () => {
     const home = mkdtempSync(join(tmpdir(), "corvastel-crash-"));
     try {
-      for (const runFor of [1300, 2100, 2900]) {
+      for (const runFor of [300, 1100, 1900]) {
         const host = await startHost({ env: { LANG: "C" }, home });
         const desk = await openPage(browser, host, "/desk", "desk-0");
         // The page writes as fast as its answers come, each value bigger than
@@ -169,6 +169,13 @@ test(
             loop().catch(() => {});
           },
           { token: host.bridge.token },
+        );
+        // Killed at different moments after the writer's first pass, so the
+        // kill falls at different points of its passes.
+        assert.ok(
+          await waitFor(() => existsSync(documentFile(host, "layout")), {
+            tries: 600,
+          }),
         );
         await new Promise((resolve) => setTimeout(resolve, runFor));
         const sentBefore = await desk.evaluate(() => window.__sent);
