@@ -7,6 +7,7 @@
 #include "app/entry_modes.h"
 #include "app/run.h"
 #include "app/watchdog.h"
+#include "platform/process_restart.h"
 #include "shell/desktop_icons.h"
 
 namespace {
@@ -20,7 +21,6 @@ corvastel_lib::ModeChoice mode_from_command_line(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using corvastel_lib::Mode;
-  // The argument list is gone once the choice is made.
   const corvastel_lib::ModeChoice choice = mode_from_command_line(argc, argv);
   switch (choice.mode) {
     case Mode::restore_icons:
@@ -39,5 +39,6 @@ int main(int argc, char** argv) {
     case Mode::normal_run:
       break;
   }
-  corvastel_lib::run();
+  // A restart starts the same command line again.
+  corvastel_lib::run(corvastel_lib::platform::current_launch_command(argc, argv));
 }

@@ -14,8 +14,9 @@
 
 namespace corvastel_lib {
 
-void run() {
+void run(platform::LaunchCommand launch) {
   platform::AppBuilder builder;
+  builder.launch = std::move(launch);
   register_services(builder);
   builder.state.push_back(
       [](platform::App& app) { app.states().manage(std::make_shared<AppState>()); });

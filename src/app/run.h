@@ -3,12 +3,13 @@
 
 #include "platform/app.h"
 #include "platform/context.h"
+#include "platform/process_restart.h"
 
 namespace corvastel_lib {
 
 // Assembles and runs the application; ends the process with the event
-// loop's exit code and never returns.
-[[noreturn]] void run();
+// loop's exit code and never returns. `launch` is what a restart starts again.
+[[noreturn]] void run(platform::LaunchCommand launch);
 
 // Builds the application, runs its loop with `on_run_event` and ends the
 // process with the loop's exit code. The application is never torn down:

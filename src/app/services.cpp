@@ -1,5 +1,8 @@
 #include "app/services.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/second_instance.h"
 #include "platform/default_handler.h"
 #include "platform/single_instance_service.h"
@@ -26,7 +29,42 @@ platform::Service service_named(std::string name) {
   return service;
 }
 
+// A page's restart (after an update is installed): the exit path runs, then
+// the same command line starts again.
+void restart(platform::App& app, const std::string&, const platform::Json&,
+             std::shared_ptr<platform::Responder> responder) {
+  responder->resolve(nullptr);
+  // The answer leaves on the main loop's next turns; the process is replaced
+  // only after that, so the page's call does not end in a broken connection.
+  app.runtime().spawn([&app] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    app.request_exit(platform::kRestartExitCode);
+  });
+}
+
+void autostart_is_enabled(platform::App& app, const std::string&, const platform::Json&,
+                          std::shared_ptr<platform::Responder> responder) {
+  responder->resolve(autostart_service(app).is_enabled());
+}
+
+void autostart_enable(platform::App& app, const std::string&, const platform::Json&,
+                      std::shared_ptr<platform::Responder> responder) {
+  if (auto error = autostart_service(app).enable()) return responder->reject(*error);
+  responder->resolve(nullptr);
+}
+
+void autostart_disable(platform::App& app, const std::string&, const platform::Json&,
+                       std::shared_ptr<platform::Responder> responder) {
+  if (auto error = autostart_service(app).disable()) return responder->reject(*error);
+  responder->resolve(nullptr);
+}
+
 }  // namespace
+
+platform::Autostart autostart_service(const platform::App& app) {
+  return platform::Autostart::for_this_executable(app.context().identifier,
+                                                  app.context().product_name, {"--autostart"});
+}
 
 void register_services(platform::AppBuilder& builder) {
   builder.services.push_back(
@@ -35,12 +73,16 @@ void register_services(platform::AppBuilder& builder) {
       }));
   builder.services.push_back(service_named("opener"));
   builder.operations.emplace_back("opener:open_url", open_url);
-  // The dialogs, the updater, process control and start with the session do
-  // their work as their subsystems arrive; their places in the order are kept.
+  // The dialogs and the updater do their work as their subsystems arrive;
+  // their places in the order are kept.
   builder.services.push_back(service_named("dialog"));
   builder.services.push_back(service_named("updater"));
   builder.services.push_back(service_named("process"));
+  builder.operations.emplace_back("process:restart", restart);
   builder.services.push_back(service_named("autostart"));
+  builder.operations.emplace_back("autostart:is_enabled", autostart_is_enabled);
+  builder.operations.emplace_back("autostart:enable", autostart_enable);
+  builder.operations.emplace_back("autostart:disable", autostart_disable);
 }
 
 }  // namespace corvastel_lib

@@ -1,10 +1,15 @@
 #pragma once
 #include "platform/app.h"
+#include "platform/autostart.h"
 
 namespace corvastel_lib {
 
 // The page-facing services, in their order: single instance, opener,
 // dialogs, updater, process control, start with the session.
 void register_services(platform::AppBuilder& builder);
+
+// The start-with-the-session service: this executable with the one launch
+// argument "--autostart".
+platform::Autostart autostart_service(const platform::App& app);
 
 }  // namespace corvastel_lib

@@ -5,16 +5,41 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/app_state.h"
 #include "app/entry_modes.h"
+#include "app/services.h"
+#include "app/startup_settings.h"
 #include "app/watchdog.h"
 #include "files/start_watching.h"
 #include "platform/child_watch.h"
+#include "platform/display_loss.h"
 #include "platform/fatal.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
 #include "shell/system_monitor.h"
+#include "store/store.h"
+#include "store/store_writer.h"
 
 namespace corvastel_lib {
+namespace {
+
+void setup_store(platform::App& app, const std::string& data_dir) {
+  // 4. The store, registered for the commands, the writer and the exit path.
+  app.states().manage(std::make_shared<store::Store>(data_dir));
+  const auto store = store::try_store(app.states());
+  // 5. The writer flushes once a second from now on. A lost display ends the
+  // process without an exit event, so it flushes on its way out too.
+  store::start_store_writer(app);
+  platform::on_display_lost([store] { store::store_flush(*store); });
+  // 6. The first run (no settings anywhere) turns start with the session on;
+  // a failure is ignored.
+  if (store::store_get(*store, "settings").is_null()) (void)autostart_service(app).enable();
+  // 7. Only the start value of icons_hidden comes from the settings.
+  app_state(app).store_icons_hidden(
+      icons_hidden_from_settings(store::store_get(*store, "settings")));
+}
+
+}  // namespace
 
 std::optional<std::string> setup_app(platform::App& app) {
   // 1. The watchdog chain brings the desktop icons back however we end. The
@@ -29,9 +54,8 @@ std::optional<std::string> setup_app(platform::App& app) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(*data_dir) / "backups", ignored);
 
-  // The document store, the settings read, folder watching and the tray join
-  // here as their subsystems arrive; until then icons_hidden keeps its start
-  // value.
+  // 4-7. The document store, its writer, and the two readings of "settings".
+  setup_store(app, *data_dir);
 
   // 8-10. Folder watching: the watcher, its change emitter, and the Desktop
   // and Public Desktop folders.

@@ -119,6 +119,9 @@ void App::dispatch_exit_request(std::optional<int> code) {
   }
   RunEvent exit_event{RunEventKind::Exit};
   if (on_run_event_) on_run_event_(*this, exit_event);
+  // A restart replaces the process once the exit event has written what it
+  // must; when that fails the loop ends as for any exit.
+  if (exit_code_ == kRestartExitCode) restart_process(builder_.launch);
   if (loop_) g_main_loop_quit(loop_);
 }
 

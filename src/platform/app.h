@@ -12,6 +12,7 @@
 #include "platform/gobject_ptr.h"
 #include "platform/invocation.h"
 #include "platform/json.h"
+#include "platform/process_restart.h"
 #include "platform/state_registry.h"
 #include "platform/windows.h"
 #include "platform/worker_pool.h"
@@ -65,6 +66,8 @@ struct AppBuilder {
   // The folder for the bridge file and the single-instance socket; the
   // user's runtime folder when not given (tests give each application one).
   std::optional<std::string> runtime_dir;
+  // What a restart starts again, after the exit event.
+  LaunchCommand launch;
 };
 
 class App {

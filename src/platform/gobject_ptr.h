@@ -47,6 +47,13 @@ struct GBytesDeleter {
 };
 using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
 
+struct GKeyFileDeleter {
+  void operator()(GKeyFile* f) const noexcept {
+    if (f) g_key_file_unref(f);
+  }
+};
+using GKeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
+
 struct GMainLoopDeleter {
   void operator()(GMainLoop* l) const noexcept {
     if (l) g_main_loop_unref(l);

@@ -1,9 +1,9 @@
-#include "store/store_fwd.h"
+#include "store/store.h"
 
 namespace corvastel_lib::store {
 
-// There is no store to register yet, so the lookup finds none. Once Store is
-// defined this becomes states.try_state<Store>().
-std::shared_ptr<Store> try_store(const platform::StateRegistry&) { return nullptr; }
+std::shared_ptr<Store> try_store(const platform::StateRegistry& states) {
+  return states.try_state<Store>();
+}
 
 }  // namespace corvastel_lib::store

@@ -138,6 +138,20 @@ test("framework operations follow the grant", async (t) => {
   await t.test("exit is refused, restart is granted", async () => {
     assert.equal((await op("/op/process/exit")).status, 403);
     assert.notEqual((await op("/op/process/restart")).status, 403);
+    // The restart is real: the same process runs again with a new bridge.
+    const before = host.bridge.token;
+    const current = () => {
+      try {
+        return JSON.parse(readFileSync(host.bridgeFile, "utf8"));
+      } catch {
+        return null;
+      }
+    };
+    assert.ok(
+      await waitFor(() => current()?.token && current().token !== before),
+    );
+    host.bridge = current();
+    host.origin = `http://127.0.0.1:${host.bridge.port}`;
   });
   await t.test("the opener refuses a file address", async () => {
     const res = await op("/op/opener/open_url");

@@ -1,5 +1,7 @@
-// Services that the host does not offer yet. Each fails with a clear message
-// naming the service, so a caller's error path runs instead of a silent no-op.
+// The host's page-facing services. Those it does not offer yet fail with a
+// clear message naming the service, so a caller's error path runs instead of
+// a silent no-op.
+import { invokeOperation } from "./invoke";
 
 export class UnavailableServiceError extends Error {
   constructor(service: string) {
@@ -12,10 +14,15 @@ function unavailable<T>(service: string): Promise<T> {
   return Promise.reject(new UnavailableServiceError(service));
 }
 
+/** Start with the session: whether it is on, and turning it on or off. */
 export const autostart = {
-  isEnabled: (): Promise<boolean> => unavailable("start with the session"),
-  enable: (): Promise<void> => unavailable("start with the session"),
-  disable: (): Promise<void> => unavailable("start with the session"),
+  isEnabled: (): Promise<boolean> => invokeOperation<boolean>("autostart", "is_enabled"),
+  enable: async (): Promise<void> => {
+    await invokeOperation<null>("autostart", "enable");
+  },
+  disable: async (): Promise<void> => {
+    await invokeOperation<null>("autostart", "disable");
+  },
 };
 
 export interface FolderPickerOptions {
@@ -43,7 +50,7 @@ export function checkUpdate(_options: { timeout: number }): Promise<Update | nul
   return unavailable("updater");
 }
 
-/** Restarts the application process. */
-export function relaunch(): Promise<void> {
-  return unavailable("process restart");
+/** Restarts the application process: documents are written, then it starts again. */
+export async function relaunch(): Promise<void> {
+  await invokeOperation<null>("process", "restart");
 }

@@ -4,7 +4,6 @@
 #include "app/dispatch/not_available.h"
 #include "files/files_commands.h"
 #include "shell/shell_commands.h"
-#include "store/store_commands.h"
 
 namespace corvastel_lib {
 
@@ -13,13 +12,6 @@ using platform::App;
 using platform::CommandResult;
 using platform::Window;
 using Texts = std::vector<std::string>;
-
-namespace store {
-CommandResult doc_get(App&, Store&, std::string) { return not_available("doc_get"); }
-CommandResult doc_set(App&, Window&, Store&, std::string, platform::Json, bool) {
-  return not_available("doc_set");
-}
-}  // namespace store
 
 namespace shell {
 CommandResult open_item(App&, std::string, std::optional<std::string>) {

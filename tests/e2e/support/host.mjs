@@ -107,12 +107,13 @@ export async function startHost({
       const result = await exited;
       // A web process may still be writing its caches for a moment after the
       // host has gone.
-      rmSync(home, {
-        recursive: true,
-        force: true,
-        maxRetries: 20,
-        retryDelay: 100,
-      });
+      if (!givenHome)
+        rmSync(home, {
+          recursive: true,
+          force: true,
+          maxRetries: 20,
+          retryDelay: 100,
+        });
       return result;
     },
   };

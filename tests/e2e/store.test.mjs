@@ -1,0 +1,354 @@
+// The document store end to end: two real pages in Chromium see each other's
+// writes as "doc-changed", and documents reach their files before the host
+// ends, however it ends.
+import { test, after, before } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import {
+  existsSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  writeFileSync,
+  mkdirSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { startHost, waitFor } from "./support/host.mjs";
+import { command, request } from "./support/http.mjs";
+import { launchChromium, openPage } from "./support/browser.mjs";
+import {
+  callFromPage,
+  changesOf,
+  dataDir,
+  documentFile,
+  listenForChanges,
+} from "./support/store.mjs";
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const readDocument = (host, name) =>
+  JSON.parse(readFileSync(documentFile(host, name), "utf8"));
+
+test(
+  "a doc_set in one page reaches the other as doc-changed; no broadcast reaches nobody; SIGTERM writes it",
+  { timeout: 120000 },
+  async (t) => {
+    const host = await startHost({ env: { LANG: "C" } });
+    let ended = false;
+    try {
+      // The settings window exists once a page asks for it.
+      assert.equal((await command(host, "open_settings")).status, 200);
+      const desk = await openPage(browser, host, "/desk", "desk-0");
+      await listenForChanges(desk, host, "desk-0");
+      let settings = await openPage(browser, host, "/settings", "settings");
+      let otherLabel = "settings";
+      try {
+        await listenForChanges(settings, host, "settings");
+      } catch {
+        // A build whose settings window is not made yet: the desk page plays
+        // both parts, so everything but the second label is still checked.
+        t.diagnostic(
+          "no settings window in this build: desk-0 plays both pages",
+        );
+        await settings.close();
+        settings = desk;
+        otherLabel = "desk-0";
+      }
+      const pages = [...new Set([settings, desk])];
+
+      const set = await callFromPage(desk, host, "desk-0", "doc_set", {
+        name: "layout",
+        value: { zeta: 1, alpha: { b: 2.5, a: [3, null] } },
+      });
+      assert.deepEqual(set, { status: 200, value: true });
+      const expected =
+        '{"event":"doc-changed","payload":{"name":"layout","value":{"alpha":{"a":[3,null],"b":2.5},"zeta":1},"origin":"desk-0"}}';
+      // Every listening window receives it, the writer's own included.
+      for (const page of pages) {
+        assert.ok(
+          await waitFor(async () => (await changesOf(page)).length === 1),
+        );
+        assert.deepEqual(await changesOf(page), [expected]);
+      }
+
+      // Without broadcast: stored, answered true, announced to nobody; an
+      // invalid name is refused and announced to nobody. A broadcast write
+      // after both arrives after anything they would have sent.
+      const quiet = await callFromPage(settings, host, otherLabel, "doc_set", {
+        name: "settings",
+        value: { locale: "sv" },
+        broadcast: false,
+      });
+      assert.deepEqual(quiet, { status: 200, value: true });
+      // An invalid name is refused and announced to nobody.
+      const refused = await callFromPage(desk, host, "desk-0", "doc_set", {
+        name: "Layout",
+        value: 1,
+      });
+      assert.deepEqual(refused, { status: 200, value: false });
+
+      await callFromPage(settings, host, otherLabel, "doc_set", {
+        name: "marker",
+        value: 1,
+        broadcast: null,
+      });
+      for (const page of pages) {
+        assert.ok(
+          await waitFor(async () => (await changesOf(page)).length === 2),
+        );
+        const last = JSON.parse((await changesOf(page))[1]).payload;
+        assert.deepEqual(last, {
+          name: "marker",
+          value: 1,
+          origin: otherLabel,
+        });
+      }
+      const read = await callFromPage(desk, host, "desk-0", "doc_get", {
+        name: "settings",
+      });
+      assert.deepEqual(read, { status: 200, value: { locale: "sv" } });
+
+      // Written a moment before SIGTERM: in the file when the process has ended.
+      await callFromPage(desk, host, "desk-0", "doc_set", {
+        name: "layout",
+        value: { last: "word" },
+      });
+      host.child.kill("SIGTERM");
+      const { code } = await host.exited;
+      ended = true;
+      assert.equal(code, 0);
+      assert.equal(
+        readFileSync(documentFile(host, "layout"), "utf8"),
+        '{\n  "last": "word"\n}',
+      );
+      assert.deepEqual(readDocument(host, "settings"), { locale: "sv" });
+    } finally {
+      if (!ended) await host.stop();
+      rmSync(host.home, { recursive: true, force: true });
+    }
+  },
+);
+
+test(
+  "a host killed while a page writes many times a second leaves a whole document, and never reads a temporary file",
+  { timeout: 180000 },
+  async () => {
+    const home = mkdtempSync(join(tmpdir(), "corvastel-crash-"));
+    try {
+      for (const runFor of [300, 1100, 1900]) {
+        const host = await startHost({ env: { LANG: "C" }, home });
+        const desk = await openPage(browser, host, "/desk", "desk-0");
+        // The page writes as fast as its answers come, each value bigger than
+        // one write of the disk cache, and counts what the host accepted.
+        await desk.evaluate(
+          ({ token }) => {
+            window.__sent = 0;
+            const pad = "x".repeat(200000);
+            const loop = async () => {
+              for (;;) {
+                const n = window.__sent;
+                await fetch("/ipc/doc_set", {
+                  method: "POST",
+                  headers: {
+                    "X-Corvastel-Token": token,
+                    "X-Corvastel-Label": "desk-0",
+                  },
+                  body: JSON.stringify({ name: "layout", value: { n, pad } }),
+                });
+                window.__sent = n + 1;
+              }
+            };
+            loop().catch(() => {});
+          },
+          { token: host.bridge.token },
+        );
+        // Killed at different moments after the writer's first pass, so the
+        // kill falls at different points of its passes.
+        assert.ok(
+          await waitFor(() => existsSync(documentFile(host, "layout")), {
+            tries: 600,
+          }),
+        );
+        await new Promise((resolve) => setTimeout(resolve, runFor));
+        const sentBefore = await desk.evaluate(() => window.__sent);
+        host.child.kill("SIGKILL");
+        await host.exited;
+        const sentAfter = await desk.evaluate(() => window.__sent);
+        await desk.close();
+        assert.ok(sentBefore > 10, `the page wrote ${sentBefore} times`);
+
+        const text = readFileSync(documentFile(host, "layout"), "utf8");
+        const value = JSON.parse(text);
+        assert.equal(value.pad.length, 200000);
+        assert.ok(
+          Number.isInteger(value.n) && value.n >= 0 && value.n <= sentAfter,
+          `n = ${value.n}`,
+        );
+
+        // A temporary file, stale or planted, is never read.
+        writeFileSync(
+          join(dataDir(host), "layout.json.tmp"),
+          '{"n": -1, "pad": "tmp"}',
+        );
+        const again = await startHost({ env: { LANG: "C" }, home });
+        const read = await command(again, "doc_get", { name: "layout" });
+        assert.deepEqual(read.value, value);
+        await again.stop();
+      }
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  },
+);
+
+// A display of our own that the test can kill.
+async function startDisplay() {
+  const server = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  const number = await new Promise((resolve, reject) => {
+    let text = "";
+    server.stdio[3].on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) resolve(text.trim());
+    });
+    server.on("exit", () => reject(new Error("Xvfb ended")));
+  });
+  return { server, display: `:${number}` };
+}
+
+test(
+  "the X server dying a moment after a doc_set still leaves the value in the file",
+  { timeout: 60000 },
+  async () => {
+    const { server, display } = await startDisplay();
+    const host = await startHost({ env: { LANG: "C", DISPLAY: display } });
+    try {
+      const set = await command(host, "doc_set", {
+        name: "layout",
+        value: { kept: true },
+      });
+      assert.deepEqual(set.value, true);
+      server.kill("SIGKILL");
+      const { code } = await host.exited;
+      assert.equal(code, 1);
+      assert.deepEqual(readDocument(host, "layout"), { kept: true });
+    } finally {
+      server.kill("SIGKILL");
+      await host.stop();
+    }
+  },
+);
+
+test(
+  "a restart writes the documents, then runs the same command line again in the same process",
+  { timeout: 60000 },
+  async () => {
+    const host = await startHost({ env: { LANG: "C" }, args: ["--autostart"] });
+    try {
+      await command(host, "doc_set", {
+        name: "layout",
+        value: { before: "restart" },
+      });
+      const restart = await request(host, {
+        method: "POST",
+        path: "/op/process/restart",
+        headers: {
+          "Content-Type": "application/json",
+          "X-Corvastel-Token": host.bridge.token,
+          "X-Corvastel-Label": "desk-0",
+        },
+        body: "{}",
+      });
+      assert.equal(restart.status, 200);
+      // The new run writes a bridge file of its own, with a new token.
+      const fresh = () => JSON.parse(readFileSync(host.bridgeFile, "utf8"));
+      assert.ok(
+        await waitFor(() => {
+          try {
+            return fresh().token !== host.bridge.token;
+          } catch {
+            return false;
+          }
+        }),
+      );
+      assert.equal(host.child.exitCode, null);
+      const cmdline = readFileSync(`/proc/${host.child.pid}/cmdline`, "utf8")
+        .split("\0")
+        .slice(0, -1);
+      assert.deepEqual(cmdline.slice(1), ["--autostart"]);
+      assert.deepEqual(readDocument(host, "layout"), { before: "restart" });
+      const again = {
+        ...host,
+        bridge: fresh(),
+        origin: `http://127.0.0.1:${fresh().port}`,
+      };
+      const read = await command(again, "doc_get", { name: "layout" });
+      assert.deepEqual(read.value, { before: "restart" });
+    } finally {
+      const { code } = await host.stop();
+      assert.equal(code, 0);
+    }
+  },
+);
+
+test(
+  "the first run turns start with the session on; a later run leaves it as the user set it",
+  { timeout: 60000 },
+  async () => {
+    const home = mkdtempSync(join(tmpdir(), "corvastel-autostart-"));
+    try {
+      const entry = join(
+        home,
+        "config",
+        "autostart",
+        "se.tuvsen.corvastel.desktop",
+      );
+      const first = await startHost({ env: { LANG: "C" }, home });
+      assert.ok(await waitFor(() => existsSync(entry)));
+      const text = readFileSync(entry, "utf8");
+      assert.match(text, /^Exec=\S+corvastel-e2e --autostart$/m);
+      const op = (name) =>
+        request(first, {
+          method: "POST",
+          path: `/op/autostart/${name}`,
+          headers: {
+            "Content-Type": "application/json",
+            "X-Corvastel-Token": first.bridge.token,
+            "X-Corvastel-Label": "desk-0",
+          },
+          body: "{}",
+        });
+      assert.equal((await op("is_enabled")).text, "true");
+      assert.equal((await op("disable")).status, 200);
+      assert.equal(existsSync(entry), false);
+      assert.equal((await op("is_enabled")).text, "false");
+      await command(first, "doc_set", {
+        name: "settings",
+        value: { showWindowsIcons: true },
+      });
+      await first.stop();
+
+      // Settings exist now: the entry stays off, and the icons start shown.
+      const second = await startHost({ env: { LANG: "C" }, home });
+      const hidden = await command(second, "windows_icons_hidden");
+      assert.deepEqual(hidden, { status: 200, value: false });
+      assert.equal(existsSync(entry), false);
+      await second.stop();
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  },
+);

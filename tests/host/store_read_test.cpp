@@ -1,0 +1,98 @@
+// Reading documents: the file, else the first good backup 0 to 4, else null;
+// damaged files of every kind fall through; the cache answers after the
+// first read.
+#include <gtest/gtest.h>
+
+#include "store/document_files.h"
+#include "store/json_file.h"
+#include "store/store.h"
+#include "support/store_files.h"
+
+namespace corvastel_lib::store {
+namespace {
+
+using platform::Json;
+using testing::put_file;
+
+struct DamagedCase {
+  const char* what;
+  std::string bytes;
+};
+
+const DamagedCase kDamaged[] = {
+    {"byte-order mark", "\xEF\xBB\xBF{\"a\": 1}"},
+    {"trailing text", "{\"a\": 1} x"},
+    {"second value", "{\"a\": 1}{\"a\": 2}"},
+    {"truncated", "{\"a\": [1, 2"},
+    {"invalid UTF-8 in a string", "{\"a\": \"\xC3\x28\"}"},
+    {"invalid UTF-8 outside a string", "{\"a\": 1}\xFF"},
+    {"empty", ""},
+    {"comment", "{\"a\": 1} // note"},
+};
+
+TEST(StoreRead, DamagedDocumentFilesFallBackToTheFirstGoodBackup) {
+  for (const auto& [what, bytes] : kDamaged) {
+    SCOPED_TRACE(what);
+    testing::TempDir dir;
+    put_file(document_path(root(dir), "layout"), bytes);
+    // Backups 0 and 1 are missing or damaged too; 2 is the first good one.
+    put_file(backup_path(root(dir), "layout", 1), bytes);
+    put_file(backup_path(root(dir), "layout", 2), "{\"from\": 2}");
+    put_file(backup_path(root(dir), "layout", 3), "{\"from\": 3}");
+    Store store(root(dir));
+    EXPECT_EQ(store_get(store, "layout"), (Json{{"from", 2}}));
+    EXPECT_FALSE(parse_document(bytes).has_value());
+  }
+}
+
+TEST(StoreRead, WhiteSpaceAroundTheValueIsNoDamage) {
+  EXPECT_EQ(parse_document(" \t\r\n{\"a\": 1}\n \r\t"), (Json{{"a", 1}}));
+}
+
+TEST(StoreRead, AGoodFileWinsOverBackupsAndNullIsAGoodDocument) {
+  testing::TempDir dir;
+  put_file(document_path(root(dir), "settings"), "null");
+  put_file(backup_path(root(dir), "settings", 0), "{\"old\": true}");
+  put_file(document_path(root(dir), "layout"), "{\"new\": true}");
+  put_file(backup_path(root(dir), "layout", 0), "{\"old\": true}");
+  Store store(root(dir));
+  EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
+  EXPECT_EQ(store_get(store, "layout"), (Json{{"new", true}}));
+}
+
+TEST(StoreRead, NothingAnywhereIsNullAlsoWithoutABackupsFolder) {
+  testing::TempDir dir;
+  put_file(document_path(root(dir), "layout"), "{");
+  Store store(root(dir));
+  EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
+  EXPECT_EQ(store_get(store, "layout"), Json(nullptr));
+}
+
+TEST(StoreRead, TheDiskIsReadOncePerDocument) {
+  testing::TempDir dir;
+  Store store(root(dir));
+  EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
+  // A file that appears later in the run is not read: null stays cached.
+  put_file(document_path(root(dir), "settings"), "{\"late\": 1}");
+  EXPECT_EQ(store_get(store, "settings"), Json(nullptr));
+
+  put_file(document_path(root(dir), "layout"), "[1]");
+  EXPECT_EQ(store_get(store, "layout"), Json::array({1}));
+  std::filesystem::remove(document_path(root(dir), "layout"));
+  EXPECT_EQ(store_get(store, "layout"), Json::array({1}));
+}
+
+TEST(StoreRead, NumbersKeepTheirKind) {
+  testing::TempDir dir;
+  put_file(document_path(root(dir), "layout"),
+           "{\"i\": 3, \"f\": 3.0, \"n\": -4, \"big\": 18446744073709551615}");
+  Store store(root(dir));
+  const Json value = store_get(store, "layout");
+  EXPECT_TRUE(value["i"].is_number_integer());
+  EXPECT_TRUE(value["f"].is_number_float());
+  EXPECT_TRUE(value["n"].is_number_integer());
+  EXPECT_EQ(value["big"].get<std::uint64_t>(), 18446744073709551615u);
+}
+
+}  // namespace
+}  // namespace corvastel_lib::store
