@@ -9,6 +9,7 @@
 #include "platform/bridge/bridge.h"
 #include "platform/fatal.h"
 #include "platform/main_thread.h"
+#include "platform/tray.h"
 
 namespace corvastel_lib::platform {
 namespace {
@@ -37,7 +38,8 @@ App::App(AppBuilder builder, Context context)
     : builder_(std::move(builder)), context_(std::move(context)) {}
 
 App::~App() {
-  windows_.reset();  // windows before the bridge their pages talk to
+  tray_icon_.reset();  // its menu's handlers reach into the application
+  windows_.reset();    // windows before the bridge their pages talk to
   bridge_.reset();
   if (loop_) g_main_loop_unref(loop_);
 }
@@ -106,6 +108,8 @@ void App::dispatch_exit_request(std::optional<int> code) {
   if (on_run_event_) on_run_event_(*this, exit_event);
   if (loop_) g_main_loop_quit(loop_);
 }
+
+void App::keep_tray_icon(std::unique_ptr<TrayIcon> tray) { tray_icon_ = std::move(tray); }
 
 std::optional<std::string> App::app_data_dir() const {
   const char* config = g_get_user_config_dir();

@@ -20,6 +20,7 @@ namespace corvastel_lib::platform {
 
 class App;
 class Bridge;
+class TrayIcon;
 
 // Asked before the loop ends. Without a code (the last window closed, say)
 // a handler may prevent the exit.
@@ -75,6 +76,12 @@ class App {
   // Asks the loop to end (any thread); run events decide whether it does.
   void request_exit(std::optional<int> code);
 
+  // The default window icon of the configuration; null when it has none.
+  GdkPixbuf* default_window_icon() const { return icon_.get(); }
+
+  // Keeps the tray icon until the application ends.
+  void keep_tray_icon(std::unique_ptr<TrayIcon> tray);
+
   // The folder for the application's data: $XDG_CONFIG_HOME/<identifier>.
   std::optional<std::string> app_data_dir() const;
 
@@ -96,6 +103,7 @@ class App {
   std::unique_ptr<WindowManager> windows_;
   std::function<void(App&, RunEvent&)> on_run_event_;
   GObjectPtr<GdkPixbuf> icon_;
+  std::unique_ptr<TrayIcon> tray_icon_;
   GMainLoop* loop_ = nullptr;
   int exit_code_ = 0;
   bool exiting_ = false;
