@@ -22,8 +22,9 @@ platform::Json settings_document(platform::App&) { return nullptr; }
 
 std::optional<std::string> build_tray(platform::App& app) {
   // 1. The language, and the flag once for the check mark.
-  const UiLanguage language = tray_language(settings_document(app), user_ui_language());
-  const TrayTexts& texts = tray_texts(language == UiLanguage::swedish);
+  const platform::UiLanguage language =
+      tray_language(settings_document(app), platform::user_ui_language());
+  const TrayTexts& texts = tray_texts(language == platform::UiLanguage::swedish);
   AppState& state = app_state(app);
   const bool icons_hidden = state.icons_hidden();
 

@@ -2,13 +2,13 @@
 
 namespace corvastel_lib {
 
-UiLanguage tray_language(const platform::Json& settings, UiLanguage system) {
+platform::UiLanguage tray_language(const platform::Json& settings, platform::UiLanguage system) {
   if (!settings.is_object()) return system;
   const auto locale = settings.find("locale");
   if (locale == settings.end() || !locale->is_string()) return system;
   const auto& code = locale->get_ref<const std::string&>();
-  if (code == "sv") return UiLanguage::swedish;
-  if (code == "en") return UiLanguage::english;
+  if (code == "sv") return platform::UiLanguage::swedish;
+  if (code == "en") return platform::UiLanguage::english;
   return system;  // "auto", a regional tag, anything else
 }
 

@@ -85,6 +85,9 @@ int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   // Nothing is served after the loop; the bridge's runtime file goes before
   // a restarted instance could write its own.
   bridge_->stop();
+  // The application is not torn down at exit: the tray goes here, and with
+  // it the image it keeps in the runtime folder.
+  tray_icon_.reset();
   return exit_code_;
 }
 

@@ -23,7 +23,11 @@ after(async () => {
   await screen?.stop();
 });
 
-/** Launches the program again, as the user would, in the host's session. */
+/**
+ * Launches the program again, as the user would, in the host's session. A
+ * launch that does not end by itself is ended, so the test fails instead of
+ * waiting for ever.
+ */
 function launchAgain(host, args) {
   const child = spawn(E2E_EXE, args, {
     env: host.env,
@@ -32,8 +36,12 @@ function launchAgain(host, args) {
   let output = "";
   child.stdout.on("data", (d) => (output += d));
   child.stderr.on("data", (d) => (output += d));
+  const bound = setTimeout(() => child.kill("SIGKILL"), 30000);
   return new Promise((resolve) =>
-    child.on("exit", (code, signal) => resolve({ code, signal, output })),
+    child.on("exit", (code, signal) => {
+      clearTimeout(bound);
+      resolve({ code, signal, output });
+    }),
   );
 }
 

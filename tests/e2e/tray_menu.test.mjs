@@ -68,7 +68,6 @@ for (const [lang, labels] of [
 
 test("choosing windows_icons toggles the mark and icons_hidden; quit ends with code 0", async () => {
   const host = await startHostOnSessionBus({ env: { LANG: "C" } });
-  let ended = false;
   try {
     const entry = (await menuLayout(host.bus)).find(
       (e) => e.label === ENGLISH[1],
@@ -103,7 +102,6 @@ test("choosing windows_icons toggles the mark and icons_hidden; quit ends with c
       assert.match(error.message, /NoReply/),
     );
     const { code } = await host.exited;
-    ended = true;
     assert.equal(code, 0);
     // The exit path ran: the bridge file is gone, and so is the tray image.
     assert.equal(existsSync(host.bridgeFile), false);
@@ -113,7 +111,7 @@ test("choosing windows_icons toggles the mark and icons_hidden; quit ends with c
     assert.equal(stdout, "");
     assert.equal(stderr.replace(/^dbus-daemon\[\d+\]: .*\n/gm, ""), "");
   } finally {
-    if (!ended) await host.stop();
+    await host.stop();
   }
 });
 

@@ -13,11 +13,11 @@ TEST(TrayLanguage, OnlyExactlySvOrEnOverridesTheSystemLanguage) {
   struct Case {
     const char* what;
     Json settings;
-    UiLanguage on_swedish_system;
-    UiLanguage on_english_system;
+    platform::UiLanguage on_swedish_system;
+    platform::UiLanguage on_english_system;
   };
-  constexpr auto sv = UiLanguage::swedish;
-  constexpr auto en = UiLanguage::english;
+  constexpr auto sv = platform::UiLanguage::swedish;
+  constexpr auto en = platform::UiLanguage::english;
   const Case cases[] = {
       {"locale sv", Json{{"locale", "sv"}}, sv, sv},
       {"locale en", Json{{"locale", "en"}}, en, en},

@@ -36,10 +36,15 @@ export async function startHostOnSessionBus({ env = {} } = {}) {
     ...host,
     bus,
     async stop() {
-      try {
-        process.kill(bus.pid, "SIGTERM");
-      } catch {
-        // already ended
+      // dbus-run-session ends its bus once the host has ended; a signal to
+      // it instead would leave the bus behind.
+      if (host.child.exitCode === null) {
+        try {
+          process.kill(bus.pid, "SIGTERM");
+        } catch {
+          // already ended
+        }
+        await host.exited;
       }
       return host.stop();
     },
