@@ -13,7 +13,7 @@ PACKAGES=(
   libayatana-appindicator3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxcb1-dev
-  xvfb xauth openbox x11-utils xdotool dbus-x11 dbus-bin libglib2.0-bin imagemagick librsvg2-bin
+  xvfb xauth openbox x11-utils xdotool dbus-x11 dbus-daemon libglib2.0-bin imagemagick librsvg2-bin
   fonts-dejavu-core xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr
   chromium
 )

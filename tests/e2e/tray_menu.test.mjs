@@ -106,10 +106,7 @@ test("choosing windows_icons toggles the mark and icons_hidden; quit ends with c
     // The exit path ran: the bridge file is gone, and so is the tray image.
     assert.equal(existsSync(host.bridgeFile), false);
     assert.equal(existsSync(imageFolder), false);
-    // The host writes nothing; the bus daemon may say something of its own.
-    const { stdout, stderr } = host.output();
-    assert.equal(stdout, "");
-    assert.equal(stderr.replace(/^dbus-daemon\[\d+\]: .*\n/gm, ""), "");
+    assert.deepEqual(host.output(), { stdout: "", stderr: "" });
   } finally {
     await host.stop();
   }

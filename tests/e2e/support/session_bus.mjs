@@ -1,54 +1,65 @@
-// The real executable on a private session bus of its own (dbus-run-session),
-// and what a tray host sees of it there: the status item and its dbusmenu.
-import { execFile } from "node:child_process";
-import { mkdtempSync, readFileSync, existsSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+// The real executable on a private session bus of its own, and what a tray
+// host sees of it there: the status item and its dbusmenu.
+import { execFile, spawn } from "node:child_process";
 import { promisify } from "node:util";
-import { E2E_EXE, startHost, waitFor } from "./host.mjs";
+import { startHost, waitFor } from "./host.mjs";
 
 const run = promisify(execFile);
 export const ITEM_PATH = "/org/ayatana/NotificationItem/main";
 export const MENU_PATH = `${ITEM_PATH}/Menu`;
 
 /**
- * Starts the host under dbus-run-session. The bus ends with the host, and
- * dbus-run-session ends with the host's exit code. Resolves with the host
- * (see startHost), its process id, the bus address and its name on the bus.
+ * Starts a session bus (as dbus-run-session does) and the host on it.
+ * Resolves with the host (see startHost) and `bus`: its address, the host's
+ * process id and the host's name on the bus. stop() ends both.
  */
 export async function startHostOnSessionBus({ env = {} } = {}) {
-  const scratch = mkdtempSync(join(tmpdir(), "corvastel-bus-"));
-  const info = join(scratch, "info");
-  // The shell hands its own pid on to the host through exec.
-  const script =
-    'printf "%s\\n%s\\n" "$$" "$DBUS_SESSION_BUS_ADDRESS" > "$0.part" && mv "$0.part" "$0" && exec "$1"';
-  const host = await startHost({
-    exe: "dbus-run-session",
-    args: ["--", "sh", "-c", script, info, E2E_EXE],
-    env,
-  });
-  await waitFor(() => existsSync(info));
-  const [pid, address] = readFileSync(info, "utf8").split("\n");
-  rmSync(scratch, { recursive: true, force: true });
-  const bus = { address, pid: Number(pid) };
-  bus.name = await nameOfProcess(bus);
-  return {
-    ...host,
-    bus,
-    async stop() {
-      // dbus-run-session ends its bus once the host has ended; a signal to
-      // it instead would leave the bus behind.
-      if (host.child.exitCode === null) {
-        try {
-          process.kill(bus.pid, "SIGTERM");
-        } catch {
-          // already ended
-        }
-        await host.exited;
-      }
-      return host.stop();
-    },
+  const daemon = spawn(
+    "dbus-daemon",
+    ["--session", "--nofork", "--print-address=1"],
+    { stdio: ["ignore", "pipe", "ignore"] },
+  );
+  const ended = new Promise((resolve) => daemon.on("exit", resolve));
+  const endBus = async () => {
+    if (daemon.exitCode === null && daemon.signalCode === null) {
+      daemon.kill("SIGTERM");
+      await ended;
+    }
   };
+  try {
+    const address = await new Promise((resolve, reject) => {
+      let text = "";
+      daemon.stdout.on("data", (d) => {
+        text += d;
+        if (text.includes("\n")) resolve(text.trim());
+      });
+      ended.then(() => reject(new Error("the session bus did not start")));
+    });
+    const host = await startHost({
+      env: { ...env, DBUS_SESSION_BUS_ADDRESS: address },
+    });
+    const bus = { address, pid: host.child.pid };
+    try {
+      bus.name = await nameOfProcess(bus);
+    } catch (error) {
+      await host.stop();
+      throw error;
+    }
+    return {
+      ...host,
+      bus,
+      async stop() {
+        try {
+          return await host.stop();
+        } finally {
+          await endBus();
+        }
+      },
+    };
+  } catch (error) {
+    await endBus();
+    throw error;
+  }
 }
 
 export async function gdbus(bus, dest, path, method, ...args) {
