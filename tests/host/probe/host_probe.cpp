@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/app_state.h"
 #include "app/config_thread.h"
 #include "app/run.h"
 #include "app/setup.h"
@@ -71,6 +72,9 @@ std::optional<std::string> start_busy_threads(platform::App& app, int emitters, 
 [[noreturn]] void run_with_setup(platform::Context context,
                                  std::function<std::optional<std::string>(platform::App&)> setup) {
   platform::AppBuilder builder;
+  // The shared state that run registers, which the set-up relies on.
+  builder.state.push_back(
+      [](platform::App& app) { app.states().manage(std::make_shared<AppState>()); });
   builder.setup = std::move(setup);
   run_until_exit(std::move(builder), std::move(context), ignore_run_events);
 }
