@@ -11,10 +11,11 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev nlohmann-json3-dev
+  libayatana-appindicator3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxcb1-dev
-  xvfb xauth openbox x11-utils xdotool dbus-daemon dbus-x11 imagemagick librsvg2-bin fonts-dejavu-core
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
+  xvfb xauth openbox x11-utils xdotool dbus-daemon dbus-x11 libglib2.0-bin imagemagick librsvg2-bin
+  fonts-dejavu-core xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
   chromium
 )
 

@@ -9,6 +9,7 @@
 #include "app/entry_modes.h"
 #include "app/services.h"
 #include "app/startup_settings.h"
+#include "app/tray.h"
 #include "app/watchdog.h"
 #include "files/start_watching.h"
 #include "platform/child_watch.h"
@@ -61,8 +62,8 @@ std::optional<std::string> setup_app(platform::App& app) {
   // and Public Desktop folders.
   files::start_folder_watching(app);
 
-  // 12. The tray shows the default window icon; a build without one is broken.
-  if (!app.context().default_window_icon) platform::fatal("ikon saknas");
+  // 11-12. The tray, in its language, with its check mark from icons_hidden.
+  if (auto failure = build_tray(app)) return failure;
 
   // 13. One desk window per monitor, the icons-hidden state, then the
   // desktop monitor thread.

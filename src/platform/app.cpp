@@ -10,6 +10,7 @@
 #include "platform/fatal.h"
 #include "platform/main_thread.h"
 #include "platform/runtime_dir.h"
+#include "platform/tray.h"
 
 namespace corvastel_lib::platform {
 namespace {
@@ -40,7 +41,8 @@ App::App(AppBuilder builder, Context context)
       runtime_dir_(builder_.runtime_dir.value_or(user_runtime_dir())) {}
 
 App::~App() {
-  windows_.reset();  // windows before the bridge their pages talk to
+  tray_icon_.reset();  // its menu's handlers reach into the application
+  windows_.reset();    // windows before the bridge their pages talk to
   bridge_.reset();
   if (loop_) g_main_loop_unref(loop_);
 }
@@ -95,6 +97,9 @@ int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   // Nothing is served after the loop; the bridge's runtime file goes before
   // a restarted instance could write its own.
   bridge_->stop();
+  // The application is not torn down at exit: the tray goes here, and with
+  // it the image it keeps in the runtime folder.
+  tray_icon_.reset();
   return exit_code_;
 }
 
@@ -124,6 +129,8 @@ void App::dispatch_exit_request(std::optional<int> code) {
   if (exit_code_ == kRestartExitCode) restart_process(builder_.launch);
   if (loop_) g_main_loop_quit(loop_);
 }
+
+void App::keep_tray_icon(std::unique_ptr<TrayIcon> tray) { tray_icon_ = std::move(tray); }
 
 std::optional<std::string> App::app_data_dir() const {
   const char* config = g_get_user_config_dir();

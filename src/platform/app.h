@@ -21,6 +21,7 @@ namespace corvastel_lib::platform {
 
 class App;
 class Bridge;
+class TrayIcon;
 
 // Asked before the loop ends. Without a code (the last window closed, say)
 // a handler may prevent the exit.
@@ -98,6 +99,12 @@ class App {
   // The user's runtime folder, or the one the builder gave.
   const std::string& runtime_dir() const { return runtime_dir_; }
 
+  // The default window icon of the configuration; null when it has none.
+  GdkPixbuf* default_window_icon() const { return icon_.get(); }
+
+  // Keeps the tray icon until the application ends.
+  void keep_tray_icon(std::unique_ptr<TrayIcon> tray);
+
   // The folder for the application's data: $XDG_CONFIG_HOME/<identifier>.
   std::optional<std::string> app_data_dir() const;
 
@@ -120,6 +127,7 @@ class App {
   std::unique_ptr<WindowManager> windows_;
   std::function<void(App&, RunEvent&)> on_run_event_;
   GObjectPtr<GdkPixbuf> icon_;
+  std::unique_ptr<TrayIcon> tray_icon_;
   GMainLoop* loop_ = nullptr;
   int exit_code_ = 0;
   bool exiting_ = false;

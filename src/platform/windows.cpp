@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/backend/web_view_backend.h"
+#include "platform/frame_extents.h"
 
 namespace corvastel_lib::platform {
 namespace {
@@ -72,6 +73,25 @@ std::optional<std::string> Window::set_focus() {
   return std::nullopt;
 }
 
+std::optional<std::string> Window::center_on_primary_work_area() {
+  const auto monitor = primary_monitor();
+  if (!monitor) return "there is no monitor to centre on";
+  gtk_widget_realize(widget_);
+  // Before mapping this is the size the window will ask for, in logical pixels.
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(gtk(), &width, &height);
+  const FrameExtents frame = expected_frame_extents(gtk());
+  const double s = monitor->scale_factor;
+  const int64_t outer_width = std::lround(width * s) + frame.left + frame.right;
+  const int64_t outer_height = std::lround(height * s) + frame.top + frame.bottom;
+  const auto& area = monitor->work_area;
+  // With the default north-west gravity the window manager puts the frame's
+  // top-left corner where we ask.
+  return set_position(static_cast<int32_t>(area.x + (int64_t{area.width} - outer_width) / 2),
+                      static_cast<int32_t>(area.y + (int64_t{area.height} - outer_height) / 2));
+}
+
 std::optional<MonitorInfo> Window::current_monitor() const {
   GdkDisplay* display = gtk_widget_get_display(widget_);
   GdkWindow* gdk_window = gtk_widget_get_window(widget_);
@@ -133,6 +153,16 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
   gtk_window_set_focus_on_map(window, settings.focused);
   gtk_window_set_role(window, settings.label.c_str());
   if (icon_) gtk_window_set_icon(window, icon_);
+  if (settings.inner_size) {
+    gtk_window_set_default_size(window, static_cast<int>(settings.inner_size->width),
+                                static_cast<int>(settings.inner_size->height));
+  }
+  if (settings.min_inner_size) {
+    GdkGeometry geometry{};
+    geometry.min_width = static_cast<int>(settings.min_inner_size->width);
+    geometry.min_height = static_cast<int>(settings.min_inner_size->height);
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
   if (settings.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(widget);
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(widget, rgba);
@@ -146,6 +176,8 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
       g_signal_connect(widget, "destroy", G_CALLBACK(&WindowManager::on_widget_destroyed), this);
   Window* raw = owned.get();
   windows_.emplace(settings.label, std::move(owned));
+  // One that cannot be centred takes the place the window manager gives it.
+  if (settings.centered) raw->center_on_primary_work_area();
   if (settings.visible) raw->show();
   return raw;
 }

@@ -21,6 +21,12 @@ enum class CloseAction {
   refuse,   // nothing happens
 };
 
+// A size in logical pixels (physical pixels divided by the monitor's scale).
+struct LogicalSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
 struct WindowSettings {
   std::string label;
   std::string page;  // route, e.g. "/desk"
@@ -35,6 +41,10 @@ struct WindowSettings {
   bool skip_taskbar = false;
   bool shadow = true;
   CloseAction on_close = CloseAction::destroy;
+  std::optional<LogicalSize> inner_size;
+  std::optional<LogicalSize> min_inner_size;
+  // Centred on the primary monitor's work area, its frame included.
+  bool centered = false;
 };
 
 class WebViewBackend;
@@ -56,6 +66,9 @@ class Window {
   std::optional<std::string> show();
   std::optional<std::string> unminimize();
   std::optional<std::string> set_focus();
+  // Before the window is first shown: places it so that it and its frame sit
+  // in the middle of the primary monitor's work area.
+  std::optional<std::string> center_on_primary_work_area();
   std::optional<MonitorInfo> current_monitor() const;
 
  private:

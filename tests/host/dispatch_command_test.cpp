@@ -247,7 +247,11 @@ TEST_F(DispatchCommand, OsLocaleAnswersTheInterfaceLanguage) {
 TEST_F(DispatchCommand, OpenSettingsAnswersNullFromARuntimeWorker) {
   const auto result = call("open_settings", json_args(Json::object()));
   EXPECT_TRUE(result.handled);
-  ASSERT_TRUE(result.responder->wait());
+  // The worker makes the window on the main thread, which is this one: the
+  // dispatcher cannot have waited for it.
+  EXPECT_FALSE(result.responder->answered());
+  ASSERT_TRUE(testing::pump_until([&] { return result.responder->answered(); }));
+  EXPECT_TRUE(app_->windows().exists("settings"));
   EXPECT_EQ(result.responder->value(), nullptr);
   EXPECT_EQ(result.responder->error(), std::nullopt);
   EXPECT_NE(result.responder->answered_on(), std::this_thread::get_id());

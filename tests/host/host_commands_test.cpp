@@ -23,28 +23,7 @@ namespace corvastel_lib {
 namespace {
 
 using platform::Json;
-using testing::FakeMenuItem;
-using testing::MenuLog;
-
-// The three tray items, as the tray builds them, sharing one log.
-struct FakeTray {
-  FakeTray()
-      : log(std::make_shared<MenuLog>()),
-        windows_icons(std::make_shared<FakeMenuItem>("windows_icons", "old", true, log)),
-        settings(std::make_shared<FakeMenuItem>("settings", "old", std::nullopt, log)),
-        quit(std::make_shared<FakeMenuItem>("quit", "old", std::nullopt, log)) {}
-
-  void store_in(AppState& state) {
-    state.with_tray([&](std::optional<TrayItems>& tray) {
-      tray = TrayItems{windows_icons, settings, quit};
-    });
-  }
-
-  std::shared_ptr<MenuLog> log;
-  std::shared_ptr<FakeMenuItem> windows_icons;
-  std::shared_ptr<FakeMenuItem> settings;
-  std::shared_ptr<FakeMenuItem> quit;
-};
+using testing::FakeTray;
 
 class HostCommandTray : public ::testing::Test {
  protected:

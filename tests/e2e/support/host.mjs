@@ -95,6 +95,7 @@ export async function startHost({
     child,
     bridge,
     origin,
+    env: fullEnv,
     runtimeDir,
     configDir,
     home,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "platform/menu_item.h"
 
 namespace corvastel_lib::testing {
@@ -46,6 +47,27 @@ class FakeMenuItem final : public platform::MenuItem {
   std::string text_;
   std::optional<bool> checked_;  // absent for a plain item
   std::shared_ptr<MenuLog> log_;
+};
+
+// The tray's three items, as the tray builds them (the check item checked),
+// sharing one log.
+struct FakeTray {
+  FakeTray()
+      : log(std::make_shared<MenuLog>()),
+        windows_icons(std::make_shared<FakeMenuItem>("windows_icons", "old", true, log)),
+        settings(std::make_shared<FakeMenuItem>("settings", "old", std::nullopt, log)),
+        quit(std::make_shared<FakeMenuItem>("quit", "old", std::nullopt, log)) {}
+
+  void store_in(AppState& state) {
+    state.with_tray([&](std::optional<TrayItems>& tray) {
+      tray = TrayItems{windows_icons, settings, quit};
+    });
+  }
+
+  std::shared_ptr<MenuLog> log;
+  std::shared_ptr<FakeMenuItem> windows_icons;
+  std::shared_ptr<FakeMenuItem> settings;
+  std::shared_ptr<FakeMenuItem> quit;
 };
 
 }  // namespace corvastel_lib::testing

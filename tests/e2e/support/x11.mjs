@@ -1,0 +1,126 @@
+// Looks at the X display the way a user sees it: windows found by title and
+// role, their place and frame, the work area; a private display with a
+// window manager for tests that need real frames and work areas.
+import { execFile, spawn } from "node:child_process";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+
+async function tool(display, command, args) {
+  try {
+    const { stdout } = await run(command, args, {
+      env: { ...process.env, DISPLAY: display },
+    });
+    return stdout;
+  } catch (error) {
+    if (error.code === 1 && command === "xdotool") return ""; // nothing found
+    throw error;
+  }
+}
+
+function cardinals(text) {
+  const match = /=\s*([\d, ]+)$/m.exec(text);
+  return match ? match[1].split(",").map((n) => Number(n.trim())) : [];
+}
+
+/** The visible windows of `pid` titled exactly `title` with role `role`. */
+export async function findWindows(display, { pid, title, role }) {
+  const ids = (
+    await tool(display, "xdotool", [
+      "search",
+      "--all",
+      "--onlyvisible",
+      "--pid",
+      String(pid),
+      "--name",
+      `^${title}$`,
+    ])
+  )
+    .split("\n")
+    .filter(Boolean);
+  const found = [];
+  for (const id of ids) {
+    const text = await tool(display, "xprop", ["-id", id, "WM_WINDOW_ROLE"]);
+    if (text.includes(`= "${role}"`)) found.push(id);
+  }
+  return found;
+}
+
+/** The window's inner rectangle on the screen and its frame widths. */
+export async function placement(display, id) {
+  const info = await tool(display, "xwininfo", ["-id", id]);
+  const field = (name) =>
+    Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)[1]);
+  const [left = 0, right = 0, top = 0, bottom = 0] = cardinals(
+    await tool(display, "xprop", ["-id", id, "_NET_FRAME_EXTENTS"]),
+  );
+  return {
+    x: field("Absolute upper-left X"),
+    y: field("Absolute upper-left Y"),
+    width: field("Width"),
+    height: field("Height"),
+    frame: { left, right, top, bottom },
+  };
+}
+
+/** The window manager's work area of the first desktop. */
+export async function workArea(display) {
+  const [x, y, width, height] = cardinals(
+    await tool(display, "xprop", ["-root", "_NET_WORKAREA"]),
+  );
+  return { x, y, width, height };
+}
+
+/** Closes the window the way its close button does: through the window manager. */
+export async function closeWindow(display, id) {
+  await tool(display, "xdotool", ["windowactivate", "--sync", id]);
+  await tool(display, "xdotool", ["key", "--clearmodifiers", "alt+F4"]);
+}
+
+/**
+ * A display of its own (Xvfb on a free number) with openbox on it, so that
+ * windows get frames and the screen a work area. Resolves once the window
+ * manager has announced itself.
+ */
+export async function startDisplayWithWindowManager() {
+  const server = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
+  );
+  const number = await new Promise((resolve, reject) => {
+    let text = "";
+    server.stdio[3].on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) resolve(text.trim());
+    });
+    server.on("exit", () =>
+      reject(new Error("Xvfb ended before it was ready")),
+    );
+  });
+  const display = `:${number}`;
+  const manager = spawn("openbox", ["--sm-disable"], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: "ignore",
+  });
+  for (let i = 0; i < 400; i++) {
+    const text = await tool(display, "xprop", [
+      "-root",
+      "_NET_SUPPORTING_WM_CHECK",
+    ]);
+    if (/window id #/.test(text) && (await workArea(display)).width > 0) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return {
+    display,
+    async stop() {
+      for (const child of [manager, server]) {
+        if (child.exitCode === null && child.signalCode === null) {
+          const ended = new Promise((resolve) => child.on("exit", resolve));
+          child.kill("SIGTERM");
+          await ended;
+        }
+      }
+    },
+  };
+}
