@@ -11,12 +11,14 @@
 #include "app/setup.h"
 #include "platform/fatal.h"
 #include "platform/process_end.h"
+#include "shell/icon_scheme.h"
 
 namespace corvastel_lib {
 
 void run() {
   platform::AppBuilder builder;
   register_services(builder);
+  builder.path_routes.push_back(shell::icon_route());
   builder.state.push_back(
       [](platform::App& app) { app.states().manage(std::make_shared<AppState>()); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {

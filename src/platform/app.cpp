@@ -64,6 +64,7 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
   app->bridge_ = Bridge::start(*app, error);
   if (!app->bridge_) return nullptr;
   Bridge* bridge = app->bridge_.get();
+  for (auto& route : app->builder_.path_routes) bridge->add_path_route(std::move(route));
   app->windows_ = std::make_unique<WindowManager>(
       make_web_view_backend(*app), [bridge](const WindowSettings& settings) {
         return PageIdentity{bridge->url(settings.page), settings.label, bridge->token()};

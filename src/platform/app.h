@@ -12,6 +12,7 @@
 #include "platform/gobject_ptr.h"
 #include "platform/invocation.h"
 #include "platform/json.h"
+#include "platform/path_handler.h"
 #include "platform/state_registry.h"
 #include "platform/windows.h"
 #include "platform/worker_pool.h"
@@ -65,6 +66,7 @@ struct AppBuilder {
   // The folder for the bridge file and the single-instance socket; the
   // user's runtime folder when not given (tests give each application one).
   std::optional<std::string> runtime_dir;
+  std::vector<PathRoute> path_routes;            // bridge addresses answered by the host
 };
 
 class App {

@@ -22,15 +22,13 @@ CommandResult doc_set(App&, Window&, Store&, std::string, platform::Json, bool) 
 }  // namespace store
 
 namespace shell {
-CommandResult open_item(App&, std::string, std::optional<std::string>) {
-  return not_available("open_item");
+void shell_menu(App&, Window&, Texts, std::optional<std::string>, double, double, bool,
+                std::shared_ptr<platform::Responder> responder) {
+  responder->respond(not_available("shell_menu"));
 }
-CommandResult shell_menu(App&, Window&, Texts, std::optional<std::string>, double, double, bool) {
-  return not_available("shell_menu");
+void start_native_drag(App&, Window&, Texts, std::shared_ptr<platform::Responder> responder) {
+  responder->respond(not_available("start_native_drag"));
 }
-CommandResult clipboard_copy(App&, Texts, bool) { return not_available("clipboard_copy"); }
-CommandResult clipboard_paste(App&, std::string) { return not_available("clipboard_paste"); }
-CommandResult start_native_drag(App&, Window&, Texts) { return not_available("start_native_drag"); }
 }  // namespace shell
 
 }  // namespace corvastel_lib
