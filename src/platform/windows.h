@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/monitors.h"
@@ -57,6 +58,11 @@ class Window {
   std::optional<std::string> unminimize();
   std::optional<std::string> set_focus();
   std::optional<MonitorInfo> current_monitor() const;
+  // The client area's top-left corner on the screen, physical pixels;
+  // nothing while the window is not realised.
+  std::optional<std::pair<int32_t, int32_t>> inner_position() const;
+  // Physical pixels per logical pixel.
+  double scale_factor() const { return scale(); }
 
  private:
   double scale() const;

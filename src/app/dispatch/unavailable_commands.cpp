@@ -22,10 +22,6 @@ CommandResult doc_set(App&, Window&, Store&, std::string, platform::Json, bool) 
 }  // namespace store
 
 namespace shell {
-void shell_menu(App&, Window&, Texts, std::optional<std::string>, double, double, bool,
-                std::shared_ptr<platform::Responder> responder) {
-  responder->respond(not_available("shell_menu"));
-}
 void start_native_drag(App&, Window&, Texts, std::shared_ptr<platform::Responder> responder) {
   responder->respond(not_available("start_native_drag"));
 }
