@@ -1,22 +1,19 @@
 // The file clipboard against a real X clipboard, with xclip as the other
 // program: what we cut or copy it reads in the file managers' form, and what
 // it offers we paste.
-#include <fcntl.h>
-#include <gdk/gdk.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/unique_fd.h"
 #include "platform/app.h"
 #include "shell/clipboard_formats.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/child_process.h"
+#include "support/display_lock.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -34,12 +31,8 @@ class FileClipboard : public ::testing::Test {
     app_ = testing::build_test_app({}, &error);
     if (!app_) GTEST_SKIP() << "no application without a display: " << error;
     if (::access("/usr/bin/xclip", X_OK) != 0) GTEST_SKIP() << "xclip is not installed";
-    // Tests in other processes on this display share its clipboard: one at a time.
-    const std::string display = gdk_display_get_name(gdk_display_get_default());
-    lock_ = UniqueFd(::open(("/tmp/corvastel-clipboard-test" + display + ".lock").c_str(),
-                            O_CREAT | O_RDWR | O_CLOEXEC, 0600));
-    ASSERT_TRUE(lock_);
-    ASSERT_EQ(::flock(lock_.get(), LOCK_EX), 0);
+    lock_ = std::make_unique<testing::DisplayLock>();
+    ASSERT_TRUE(lock_->held());
     ASSERT_TRUE(dir_.made());
   }
 
@@ -76,7 +69,7 @@ class FileClipboard : public ::testing::Test {
   }
 
   std::unique_ptr<platform::App> app_;
-  UniqueFd lock_;
+  std::unique_ptr<testing::DisplayLock> lock_;
   TempDir dir_;
   int offers_ = 0;
 };
