@@ -81,20 +81,6 @@ struct Answer {
   std::string error;
 };
 
-TEST_F(DispatchCommand, CommandsWithoutCodeReadTheirArgumentsThenSaySo) {
-  const std::vector<Answer> cases = {
-      {"start_native_drag",
-       {{"paths", Json::array({"/tmp/a"})}},
-       "command start_native_drag is not available yet"},
-  };
-  for (const auto& c : cases) {
-    const auto result = call(c.command, json_args(c.args));
-    EXPECT_TRUE(result.handled) << c.command;
-    EXPECT_EQ(result.responder->error(), c.error) << c.command << " " << c.args.dump();
-    EXPECT_EQ(result.responder->answer_count(), 1) << c.command;
-  }
-}
-
 TEST_F(DispatchCommand, ShellCommandsAnswerThroughTheirCode) {
   const struct {
     const char* command;

@@ -3,7 +3,6 @@
 // a command's code defines it beside its own code and deletes it here.
 #include "app/dispatch/not_available.h"
 #include "files/files_commands.h"
-#include "shell/shell_commands.h"
 #include "store/store_commands.h"
 
 namespace corvastel_lib {
@@ -12,7 +11,6 @@ using dispatch::not_available;
 using platform::App;
 using platform::CommandResult;
 using platform::Window;
-using Texts = std::vector<std::string>;
 
 namespace store {
 CommandResult doc_get(App&, Store&, std::string) { return not_available("doc_get"); }
@@ -20,11 +18,5 @@ CommandResult doc_set(App&, Window&, Store&, std::string, platform::Json, bool) 
   return not_available("doc_set");
 }
 }  // namespace store
-
-namespace shell {
-void start_native_drag(App&, Window&, Texts, std::shared_ptr<platform::Responder> responder) {
-  responder->respond(not_available("start_native_drag"));
-}
-}  // namespace shell
 
 }  // namespace corvastel_lib
