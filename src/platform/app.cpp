@@ -99,6 +99,10 @@ int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   return exit_code_;
 }
 
+void App::emit_to(const std::string& label, const std::string& event, OrderedJson payload) {
+  bridge_->events().emit_to(label, event, std::move(payload));
+}
+
 void App::emit(const std::string& event, OrderedJson payload) {
   bridge_->events().emit(event, std::move(payload));
 }

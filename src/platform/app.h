@@ -90,6 +90,8 @@ class App {
   // Emits an event to every page listening for its name, from any thread, in
   // the order each thread emits.
   void emit(const std::string& event, OrderedJson payload);
+  // The same, to the pages of one window only.
+  void emit_to(const std::string& label, const std::string& event, OrderedJson payload);
 
   // Asks the loop to end (any thread); run events decide whether it does.
   void request_exit(std::optional<int> code);
