@@ -159,8 +159,11 @@ TEST_F(FileDrops, FilesFromAnotherProgramAreReportedWithPathsAndPositions) {
   EXPECT_EQ(drop.x, 160 - 40);
   EXPECT_EQ(drop.y, 150 - 50);
   // The other program hears that the drop was taken, and ends.
-  EXPECT_TRUE(testing::pump_until(
-      [&] { return source->wait_for_exit(std::chrono::milliseconds(0)).has_value(); }));
+  bool ended = false;
+  testing::pump_until([&] {
+    return ended = ended || source->wait_for_exit(std::chrono::milliseconds(0)).has_value();
+  });
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(FileDrops, ADragThatPassesThroughEndsWithLeave) {
