@@ -7,8 +7,8 @@
 #include "platform/desktop_launch.h"
 #include "platform/os_name.h"
 #include "platform/popup_menu.h"
+#include "platform/ui_language.h"
 #include "platform/user_dirs.h"
-#include "platform/user_language.h"
 #include "shell/item_location.h"
 #include "shell/menu_entries.h"
 #include "shell/menu_point.h"
@@ -85,7 +85,7 @@ void shell_menu(platform::App& app, platform::Window& window, std::vector<std::s
   const auto origin = window.inner_position();
   if (!origin) return responder->resolve(nullptr);
   const ScreenPoint at = menu_point({origin->first, origin->second}, x, y, window.scale_factor());
-  const bool swedish = platform::user_reads_swedish();
+  const bool swedish = platform::user_ui_language() == platform::UiLanguage::swedish;
 
   std::vector<std::string> items;
   std::string folder;
