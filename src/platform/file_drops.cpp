@@ -23,6 +23,11 @@ struct Drops {
   guint pending_leave = 0;
   double x = 0;
   double y = 0;
+  // The content's own drop handlers (a web view connects them on its
+  // construction, before ours): blocked, and run through ours for every
+  // drag that is not files from outside.
+  std::vector<std::pair<guint, gulong>> content_handlers;
+  bool forwarding = false;
 
   Drops() { gtk_target_list_add_uri_targets(uri_targets, 0); }
   ~Drops() {
@@ -48,6 +53,39 @@ struct Drops {
     on_event(FileDropEvent{kind, std::move(paths), x, y});
   }
   void reset() { inside = entered = dropping = false; }
+
+  void set_content_blocked(guint signal, bool blocked) {
+    for (const auto& [id_signal, handler] : content_handlers) {
+      if (id_signal != signal) continue;
+      if (blocked) {
+        g_signal_handler_block(widget, handler);
+      } else {
+        g_signal_handler_unblock(widget, handler);
+      }
+    }
+  }
+  // Emits the signal again with the content's handlers let through.
+  template <class... Args>
+  void forward(const char* name, Args... args) {
+    const guint signal = g_signal_lookup(name, GTK_TYPE_WIDGET);
+    set_content_blocked(signal, false);
+    forwarding = true;
+    g_signal_emit_by_name(widget, name, args...);
+    forwarding = false;
+    set_content_blocked(signal, true);
+  }
+  void take_over_content_handlers() {
+    for (const char* name : {"drag-motion", "drag-leave", "drag-drop", "drag-data-received"}) {
+      const guint signal = g_signal_lookup(name, GTK_TYPE_WIDGET);
+      while (const gulong handler = g_signal_handler_find(
+                 widget,
+                 static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
+                 signal, 0, nullptr, nullptr, nullptr)) {
+        g_signal_handler_block(widget, handler);
+        content_handlers.emplace_back(signal, handler);
+      }
+    }
+  }
 };
 
 std::vector<std::string> paths_of(GtkSelectionData* data) {
@@ -63,7 +101,12 @@ std::vector<std::string> paths_of(GtkSelectionData* data) {
 
 gboolean on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer p) {
   auto* drops = static_cast<Drops*>(p);
-  if (!drops->ours(context)) return FALSE;
+  if (drops->forwarding) return FALSE;
+  if (!drops->ours(context)) {
+    gboolean taken = FALSE;
+    drops->forward("drag-motion", context, x, y, time, &taken);
+    return taken;
+  }
   if (drops->pending_leave) {
     g_source_remove(drops->pending_leave);
     drops->pending_leave = 0;
@@ -92,16 +135,22 @@ gboolean leave_now(gpointer p) {
 
 // A drop is announced by a leave first: the leave waits for the loop to be
 // idle, and a drop in between cancels it.
-void on_leave(GtkWidget* widget, GdkDragContext*, guint, gpointer p) {
+void on_leave(GtkWidget* widget, GdkDragContext* context, guint time, gpointer p) {
   auto* drops = static_cast<Drops*>(p);
-  if (!drops->inside) return;
+  if (drops->forwarding) return;
+  if (!drops->inside) return drops->forward("drag-leave", context, time);
   g_signal_stop_emission_by_name(widget, "drag-leave");
   if (!drops->pending_leave) drops->pending_leave = g_idle_add(leave_now, drops);
 }
 
 gboolean on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer p) {
   auto* drops = static_cast<Drops*>(p);
-  if (!drops->ours(context)) return FALSE;
+  if (drops->forwarding) return FALSE;
+  if (!drops->ours(context)) {
+    gboolean taken = FALSE;
+    drops->forward("drag-drop", context, x, y, time, &taken);
+    return taken;
+  }
   if (drops->pending_leave) {
     g_source_remove(drops->pending_leave);
     drops->pending_leave = 0;
@@ -113,10 +162,12 @@ gboolean on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time
   return TRUE;
 }
 
-void on_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
-             guint time, gpointer p) {
+void on_data(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+             guint info, guint time, gpointer p) {
   auto* drops = static_cast<Drops*>(p);
-  if (!drops->inside || !drops->ours(context)) return;
+  if (drops->forwarding) return;
+  if (!drops->inside || !drops->ours(context))
+    return drops->forward("drag-data-received", context, x, y, data, info, time);
   g_signal_stop_emission_by_name(widget, "drag-data-received");
   auto paths = paths_of(data);
   if (drops->dropping) {
@@ -150,6 +201,7 @@ void take_file_drops(Window& window, std::function<void(FileDropEvent)> on_event
                       static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE));
     gtk_drag_dest_set_target_list(widget, drops->uri_targets);
   }
+  if (child) drops->take_over_content_handlers();
   Drops* raw = drops.get();
   g_signal_connect(widget, "drag-motion", G_CALLBACK(on_motion), raw);
   g_signal_connect(widget, "drag-leave", G_CALLBACK(on_leave), raw);

@@ -185,3 +185,48 @@ TEST_F(FileDrops, ADragThatPassesThroughEndsWithLeave) {
 
 }  // namespace
 }  // namespace corvastel_lib
+
+namespace corvastel_lib {
+namespace {
+
+// A window whose content takes drops itself, with handlers connected before
+// the window takes file drops, as a web view does.
+TEST_F(FileDrops, FilesFromOutsideGoToTheWindowNotToItsContent) {
+  auto* made = app_->windows().build(
+      {.label = "desk-1", .page = "/desk", .visible = false, .decorations = false});
+  ASSERT_NE(made, nullptr);
+  GtkWidget* content = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(made->gtk()), content);
+  GtkTargetEntry entry{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_dest_set(content, static_cast<GtkDestDefaults>(0), &entry, 1, GDK_ACTION_COPY);
+  int content_saw = 0;
+  g_signal_connect(
+      content, "drag-motion",
+      G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer count) {
+        ++*static_cast<int*>(count);
+        gdk_drag_status(context, GDK_ACTION_COPY, time);
+        return TRUE;
+      }),
+      &content_saw);
+  std::vector<platform::FileDropEvent> events;
+  made->set_position(500, 400);
+  made->set_size(200, 200);
+  platform::take_file_drops(*made, [&](platform::FileDropEvent event) { events.push_back(event); });
+  made->show();
+  ASSERT_TRUE(testing::pump_until([&] { return gtk_widget_get_mapped(content) != 0; }));
+
+  testing::write_file(dir_ / "x.txt");
+  auto source = drag_source("file://" + dir_.path() + "/x.txt");
+  ASSERT_TRUE(source);
+  xdotool({"mousemove", "800", "200"});
+  xdotool({"mousedown", "1"});
+  for (int y = 210; y <= 500; y += 30) xdotool({"mousemove", "600", std::to_string(y)});
+  xdotool({"mouseup", "1"});
+  ASSERT_TRUE(testing::pump_until(
+      [&] { return !events.empty() && events.back().kind == FileDropKind::drop; }));
+  EXPECT_EQ(events.back().paths, std::vector<std::string>{dir_ / "x.txt"});
+  EXPECT_EQ(content_saw, 0);
+}
+
+}  // namespace
+}  // namespace corvastel_lib
