@@ -12,17 +12,13 @@
 #include "platform/app.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
-#include "support/child_process.h"
-#include "support/display_lock.h"
-#include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/window_under_x.h"
 
 namespace corvastel_lib {
 namespace {
 
-using corvastel_test::ChildProcess;
 using testing::CapturingResponder;
-using testing::TempDir;
 
 // Another program's window that takes file drops and keeps the addresses.
 struct DropTarget {
@@ -52,37 +48,13 @@ struct DropTarget {
   ~DropTarget() { gtk_widget_destroy(window); }
 };
 
-class NativeDrag : public ::testing::Test {
+class NativeDrag : public testing::WindowUnderX {
  protected:
   void SetUp() override {
-    std::string error;
-    app_ = testing::build_test_app({}, &error);
-    if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    lock_ = std::make_unique<testing::DisplayLock>();
-    ASSERT_TRUE(lock_->held());
-    window_ = app_->windows().build({.label = "desk-0", .page = "/desk", .decorations = false});
-    ASSERT_NE(window_, nullptr);
-    window_->set_position(40, 50);
-    window_->set_size(400, 300);
+    WindowUnderX::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     target_ = std::make_unique<DropTarget>();
-    ASSERT_TRUE(testing::pump_until([&] {
-      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) &&
-             gtk_widget_get_mapped(target_->window);
-    }));
-    ASSERT_TRUE(dir_.made());
-  }
-  void TearDown() override {
-    if (app_) xdotool({"mouseup", "1"});
-  }
-
-  void xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    auto child = ChildProcess::start(argv);
-    ASSERT_TRUE(child);
-    testing::pump_until(
-        [&] { return child->wait_for_exit(std::chrono::milliseconds(0)).has_value(); });
+    ASSERT_TRUE(testing::pump_until([&] { return gtk_widget_get_mapped(target_->window) != 0; }));
   }
 
   std::shared_ptr<CapturingResponder> drag(std::vector<std::string> paths) {
@@ -91,11 +63,7 @@ class NativeDrag : public ::testing::Test {
     return responder;
   }
 
-  std::unique_ptr<platform::App> app_;
-  std::unique_ptr<testing::DisplayLock> lock_;
-  platform::Window* window_ = nullptr;
   std::unique_ptr<DropTarget> target_;
-  TempDir dir_;
 };
 
 TEST_F(NativeDrag, TheFilesReachAnotherWindowAndTheAnswerComesAfterTheDrop) {

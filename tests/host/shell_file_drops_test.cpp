@@ -17,10 +17,9 @@
 #include "platform/app.h"
 #include "platform/file_drops.h"
 #include "support/child_process.h"
-#include "support/display_lock.h"
 #include "support/scoped_env.h"
-#include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/window_under_x.h"
 
 namespace corvastel_lib {
 namespace {
@@ -70,39 +69,11 @@ TEST(FileDropSource, OffersFilesToADrop) {
   gtk_widget_destroy(window);
 }
 
-class FileDrops : public ::testing::Test {
+class FileDrops : public testing::WindowUnderX {
  protected:
-  void SetUp() override {
-    std::string error;
-    app_ = testing::build_test_app({}, &error);
-    if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    lock_ = std::make_unique<testing::DisplayLock>();
-    ASSERT_TRUE(lock_->held());
-    window_ = app_->windows().build(
-        {.label = "desk-0", .page = "/desk", .visible = false, .decorations = false});
-    ASSERT_NE(window_, nullptr);
-    window_->set_position(40, 50);
-    window_->set_size(400, 300);
+  void before_shown() override {
     platform::take_file_drops(*window_,
                               [this](platform::FileDropEvent event) { events_.push_back(event); });
-    window_->show();
-    ASSERT_TRUE(testing::pump_until([&] {
-      auto at = window_->inner_position();
-      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && at && at->first == 40;
-    }));
-  }
-  void TearDown() override {
-    if (app_) xdotool({"mouseup", "1"});
-  }
-
-  void xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    auto child = ChildProcess::start(argv);
-    ASSERT_TRUE(child);
-    testing::pump_until(
-        [&] { return child->wait_for_exit(std::chrono::milliseconds(0)).has_value(); });
   }
 
   // Starts this binary again as the drag source of the addresses.
@@ -128,11 +99,7 @@ class FileDrops : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<platform::App> app_;
-  std::unique_ptr<testing::DisplayLock> lock_;
-  platform::Window* window_ = nullptr;
   std::vector<platform::FileDropEvent> events_;
-  testing::TempDir dir_;
 };
 
 TEST_F(FileDrops, FilesFromAnotherProgramAreReportedWithPathsAndPositions) {

@@ -13,17 +13,13 @@
 #include "platform/clipboard.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
-#include "support/child_process.h"
-#include "support/display_lock.h"
-#include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/window_under_x.h"
 
 namespace corvastel_lib {
 namespace {
 
-using corvastel_test::ChildProcess;
 using testing::CapturingResponder;
-using testing::TempDir;
 
 // The shown popup menu of this process, or null.
 GtkWidget* shown_menu() {
@@ -52,27 +48,8 @@ GtkWidget* item_with_id(GtkWidget* menu, const std::string& id) {
   return found;
 }
 
-class ShellMenu : public ::testing::Test {
+class ShellMenu : public testing::WindowUnderX {
  protected:
-  void SetUp() override {
-    std::string error;
-    app_ = testing::build_test_app({}, &error);
-    if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    lock_ = std::make_unique<testing::DisplayLock>();
-    ASSERT_TRUE(lock_->held());
-    window_ = app_->windows().build(
-        {.label = "desk-0", .page = "/desk", .decorations = false, .focused = true});
-    ASSERT_NE(window_, nullptr);
-    window_->set_position(40, 50);
-    window_->set_size(500, 400);
-    ASSERT_TRUE(testing::pump_until([&] {
-      auto at = window_->inner_position();
-      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && at && at->first == 40;
-    }));
-    ASSERT_TRUE(dir_.made());
-  }
-
   std::shared_ptr<CapturingResponder> open_menu(std::vector<std::string> paths,
                                                 std::optional<std::string> background, double x,
                                                 double y) {
@@ -80,15 +57,6 @@ class ShellMenu : public ::testing::Test {
     shell::shell_menu(*app_, *window_, std::move(paths), std::move(background), x, y, false,
                       responder);
     return responder;
-  }
-
-  void xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    auto child = ChildProcess::start(argv);
-    ASSERT_TRUE(child);
-    testing::pump_until(
-        [&] { return child->wait_for_exit(std::chrono::milliseconds(0)).has_value(); });
   }
 
   // Clicks the item with the id in the shown menu.
@@ -107,11 +75,6 @@ class ShellMenu : public ::testing::Test {
     testing::pump_until([&] { return gtk_widget_get_state_flags(item) & GTK_STATE_FLAG_PRELIGHT; });
     xdotool({"click", "1"});
   }
-
-  std::unique_ptr<platform::App> app_;
-  std::unique_ptr<testing::DisplayLock> lock_;
-  platform::Window* window_ = nullptr;
-  TempDir dir_;
 };
 
 TEST_F(ShellMenu, OpensAtTheClickedPointAndEscapeAnswersNull) {
