@@ -53,6 +53,10 @@ struct Drops {
     on_event(FileDropEvent{kind, std::move(paths), x, y});
   }
   void reset() { inside = entered = dropping = false; }
+  void cancel_leave() {
+    if (pending_leave) g_source_remove(pending_leave);
+    pending_leave = 0;
+  }
 
   void set_content_blocked(guint signal, bool blocked) {
     for (const auto& [id_signal, handler] : content_handlers) {
@@ -107,10 +111,7 @@ gboolean on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint ti
     drops->forward("drag-motion", context, x, y, time, &taken);
     return taken;
   }
-  if (drops->pending_leave) {
-    g_source_remove(drops->pending_leave);
-    drops->pending_leave = 0;
-  }
+  drops->cancel_leave();
   drops->at(x, y);
   if (!drops->inside) {
     drops->inside = true;
@@ -151,10 +152,7 @@ gboolean on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time
     drops->forward("drag-drop", context, x, y, time, &taken);
     return taken;
   }
-  if (drops->pending_leave) {
-    g_source_remove(drops->pending_leave);
-    drops->pending_leave = 0;
-  }
+  drops->cancel_leave();
   drops->inside = true;
   drops->dropping = true;
   drops->at(x, y);
