@@ -11,6 +11,7 @@
 #include "app/setup.h"
 #include "platform/fatal.h"
 #include "platform/process_end.h"
+#include "shell/icon_scheme.h"
 
 namespace corvastel_lib {
 
@@ -18,6 +19,7 @@ void run(platform::LaunchCommand launch) {
   platform::AppBuilder builder;
   builder.launch = std::move(launch);
   register_services(builder);
+  builder.path_routes.push_back(shell::icon_route());
   builder.state.push_back(
       [](platform::App& app) { app.states().manage(std::make_shared<AppState>()); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {

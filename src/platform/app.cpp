@@ -66,6 +66,7 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
   app->bridge_ = Bridge::start(*app, error);
   if (!app->bridge_) return nullptr;
   Bridge* bridge = app->bridge_.get();
+  for (auto& route : app->builder_.path_routes) bridge->add_path_route(std::move(route));
   app->windows_ = std::make_unique<WindowManager>(
       make_web_view_backend(*app), [bridge](const WindowSettings& settings) {
         return PageIdentity{bridge->url(settings.page), settings.label, bridge->token()};
@@ -101,6 +102,10 @@ int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   // it the image it keeps in the runtime folder.
   tray_icon_.reset();
   return exit_code_;
+}
+
+void App::emit_to(const std::string& label, const std::string& event, OrderedJson payload) {
+  bridge_->events().emit_to(label, event, std::move(payload));
 }
 
 void App::emit(const std::string& event, OrderedJson payload) {

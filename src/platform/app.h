@@ -12,6 +12,7 @@
 #include "platform/gobject_ptr.h"
 #include "platform/invocation.h"
 #include "platform/json.h"
+#include "platform/path_handler.h"
 #include "platform/process_restart.h"
 #include "platform/state_registry.h"
 #include "platform/windows.h"
@@ -69,6 +70,7 @@ struct AppBuilder {
   std::optional<std::string> runtime_dir;
   // What a restart starts again, after the exit event.
   LaunchCommand launch;
+  std::vector<PathRoute> path_routes;  // bridge addresses answered by the host
 };
 
 class App {
@@ -92,6 +94,8 @@ class App {
   // Emits an event to every page listening for its name, from any thread, in
   // the order each thread emits.
   void emit(const std::string& event, OrderedJson payload);
+  // The same, to the pages of one window only.
+  void emit_to(const std::string& label, const std::string& event, OrderedJson payload);
 
   // Asks the loop to end (any thread); run events decide whether it does.
   void request_exit(std::optional<int> code);

@@ -106,6 +106,17 @@ std::optional<MonitorInfo> Window::current_monitor() const {
   return std::nullopt;
 }
 
+std::optional<std::pair<int32_t, int32_t>> Window::inner_position() const {
+  GdkWindow* gdk_window = gtk_widget_get_window(widget_);
+  if (!gdk_window) return std::nullopt;
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gdk_window, &x, &y);
+  const double s = scale();
+  return std::pair{static_cast<int32_t>(std::lround(x * s)),
+                   static_cast<int32_t>(std::lround(y * s))};
+}
+
 WindowManager::WindowManager(std::unique_ptr<WebViewBackend> backend, PageAddress address)
     : backend_(std::move(backend)), address_(std::move(address)) {}
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/monitors.h"
@@ -70,6 +71,11 @@ class Window {
   // in the middle of the primary monitor's work area.
   std::optional<std::string> center_on_primary_work_area();
   std::optional<MonitorInfo> current_monitor() const;
+  // The client area's top-left corner on the screen, physical pixels;
+  // nothing while the window is not realised.
+  std::optional<std::pair<int32_t, int32_t>> inner_position() const;
+  // Physical pixels per logical pixel.
+  double scale_factor() const { return scale(); }
 
  private:
   double scale() const;

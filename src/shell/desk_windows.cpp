@@ -4,6 +4,7 @@
 #include "platform/monitors.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desktop_icons.h"
+#include "shell/file_drops.h"
 
 namespace corvastel_lib::shell {
 
@@ -55,6 +56,7 @@ void create_desk_windows(platform::App& app) {
     platform::prepare_desk_window(*window);
     (void)window->show();
     attach_to_desktop(*window);
+    emit_file_drops(app, *window);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop and shell commands, as the dispatcher calls them once their
 // arguments are read.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,14 +20,17 @@ platform::CommandResult get_system(platform::App& app);
 platform::CommandResult cursor_over_foreign(platform::App& app);
 platform::CommandResult open_item(platform::App& app, std::string path,
                                   std::optional<std::string> verb);
-platform::CommandResult shell_menu(platform::App& app, platform::Window& window,
-                                   std::vector<std::string> paths,
-                                   std::optional<std::string> background_of, double x, double y,
-                                   bool extended);
 platform::CommandResult clipboard_copy(platform::App& app, std::vector<std::string> paths,
                                        bool cut);
-platform::CommandResult clipboard_paste(platform::App& app, std::string dest_dir);
-platform::CommandResult start_native_drag(platform::App& app, platform::Window& window,
-                                          std::vector<std::string> paths);
+
+// These answer through the responder once the clipboard's owner, the menu or
+// the drag is done; the main loop serves other windows meanwhile.
+void shell_menu(platform::App& app, platform::Window& window, std::vector<std::string> paths,
+                std::optional<std::string> background_of, double x, double y, bool extended,
+                std::shared_ptr<platform::Responder> responder);
+void clipboard_paste(platform::App& app, std::string dest_dir,
+                     std::shared_ptr<platform::Responder> responder);
+void start_native_drag(platform::App& app, platform::Window& window, std::vector<std::string> paths,
+                       std::shared_ptr<platform::Responder> responder);
 
 }  // namespace corvastel_lib::shell

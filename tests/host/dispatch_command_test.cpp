@@ -81,35 +81,34 @@ struct Answer {
   std::string error;
 };
 
-TEST_F(DispatchCommand, CommandsWithoutCodeReadTheirArgumentsThenSaySo) {
-  const std::vector<Answer> cases = {
-      {"open_item", {{"path", "/tmp/a.txt"}}, "command open_item is not available yet"},
-      {"open_item",
-       {{"path", "/tmp/a.txt"}, {"verb", "open"}},
-       "command open_item is not available yet"},
+TEST_F(DispatchCommand, ShellCommandsAnswerThroughTheirCode) {
+  const struct {
+    const char* command;
+    Json args;
+    Json value;
+  } cases[] = {
+      {"open_item", {{"path", "/nonexistent/corvastel/a.txt"}}, false},
+      {"open_item", {{"path", "/tmp"}, {"verb", "runas"}}, false},
+      {"clipboard_copy",
+       {{"paths", Json::array({"::{645FF040-5081-101B-9EC6-08002B30309D}"})}, {"cut", true}},
+       false},
       {"shell_menu",
-       {{"paths", Json::array({"/tmp/a"})}, {"x", 10}, {"y", 20}},
-       "command shell_menu is not available yet"},
+       {{"paths", Json::array({"/nonexistent/corvastel/a"})}, {"x", 1}, {"y", 2}},
+       nullptr},
       {"shell_menu",
        {{"paths", Json::array()},
-        {"backgroundOf", "/tmp"},
-        {"x", 10.5},
-        {"y", -3.25},
+        {"backgroundOf", "/nonexistent/corvastel"},
+        {"x", 1},
+        {"y", 2},
         {"extended", true}},
-       "command shell_menu is not available yet"},
-      {"clipboard_copy",
-       {{"paths", Json::array({"/tmp/a"})}, {"cut", true}},
-       "command clipboard_copy is not available yet"},
-      {"clipboard_paste", {{"destDir", "/tmp"}}, "command clipboard_paste is not available yet"},
-      {"start_native_drag",
-       {{"paths", Json::array({"/tmp/a"})}},
-       "command start_native_drag is not available yet"},
+       nullptr},
   };
   for (const auto& c : cases) {
     const auto result = call(c.command, json_args(c.args));
     EXPECT_TRUE(result.handled) << c.command;
-    EXPECT_EQ(result.responder->error(), c.error) << c.command << " " << c.args.dump();
-    EXPECT_EQ(result.responder->answer_count(), 1) << c.command;
+    ASSERT_TRUE(testing::pump_until([&] { return result.responder->answered(); })) << c.command;
+    EXPECT_EQ(result.responder->error(), std::nullopt) << c.command << " " << c.args.dump();
+    EXPECT_EQ(result.responder->value(), c.value) << c.command << " " << c.args.dump();
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "files/files_commands.h"
 #include "app/app_state.h"
 #include "app/dispatch/argument_reader.h"
 #include "app/dispatch/command_name.h"
 #include "app/host_commands.h"
+#include "files/files_commands.h"
 #include "platform/app.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
@@ -23,6 +23,15 @@ template <class Code>
 void answer(const ArgumentReader& in, platform::Responder& responder, Code&& code) {
   if (!in.ok()) return responder.reject(*in.error());
   responder.respond(std::forward<Code>(code)());
+}
+
+// Like answer, for commands that answer through the responder themselves,
+// possibly later.
+template <class Code>
+void hand_over(const ArgumentReader& in, std::shared_ptr<platform::Responder> responder,
+               Code&& code) {
+  if (!in.ok()) return responder->reject(*in.error());
+  std::forward<Code>(code)(std::move(responder));
 }
 
 constexpr auto kAppState = [](const platform::StateRegistry& states) {
@@ -87,9 +96,9 @@ void run(Command command, platform::App& app, ArgumentReader& in,
       auto x = in.number("x");
       auto y = in.number("y");
       auto extended = in.optional_boolean("extended").value_or(false);
-      return answer(in, out, [&] {
-        return shell::shell_menu(app, *window, std::move(paths), std::move(background_of), x, y,
-                                 extended);
+      return hand_over(in, std::move(responder), [&](auto later) {
+        shell::shell_menu(app, *window, std::move(paths), std::move(background_of), x, y, extended,
+                          std::move(later));
       });
     }
     case Command::clipboard_copy: {
@@ -99,13 +108,16 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     }
     case Command::clipboard_paste: {
       auto dest_dir = in.text("destDir");
-      return answer(in, out, [&] { return shell::clipboard_paste(app, std::move(dest_dir)); });
+      return hand_over(in, std::move(responder), [&](auto later) {
+        shell::clipboard_paste(app, std::move(dest_dir), std::move(later));
+      });
     }
     case Command::start_native_drag: {
       auto* window = in.calling_window();
       auto paths = in.texts("paths");
-      return answer(in, out,
-                    [&] { return shell::start_native_drag(app, *window, std::move(paths)); });
+      return hand_over(in, std::move(responder), [&](auto later) {
+        shell::start_native_drag(app, *window, std::move(paths), std::move(later));
+      });
     }
     case Command::get_folders:
       return answer(in, out, [&] { return files::get_folders(app); });

@@ -7,6 +7,7 @@
 #include "platform/bridge/content_type.h"
 #include "platform/bridge/early_close.h"
 #include "platform/bridge/message_responder.h"
+#include "platform/bridge/path_responder.h"
 #include "platform/bridge/request_auth.h"
 #include "platform/bridge/token.h"
 #include "platform/callback_guard.h"
@@ -171,6 +172,8 @@ void Bridge::stop() {
   runtime_file_.reset();
 }
 
+void Bridge::add_path_route(PathRoute route) { path_routes_.push_back(std::move(route)); }
+
 std::string Bridge::origin() const { return "http://" + host_; }
 std::string Bridge::url(const std::string& route) const { return origin() + route; }
 
@@ -279,9 +282,10 @@ void Bridge::on_request(SoupServer*, SoupServerMessage* msg, const char* path_c,
           soup_server_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
           return;
         }
-        if (path.starts_with("/cvicon/")) {
-          soup_server_message_set_status(msg, SOUP_STATUS_NOT_FOUND, nullptr);
-          return;
+        for (const auto& route : self->path_routes_) {
+          if (!path.starts_with(route.prefix)) continue;
+          const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
+          return route.handler(query ? query : "", std::make_shared<SoupPathResponder>(msg));
         }
         self->serve_asset(msg, path);
       },

@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bridge/event_channel.h"
 #include "platform/bridge/runtime_file.h"
 #include "platform/json.h"
+#include "platform/path_handler.h"
 
 namespace corvastel_lib::platform {
 
@@ -33,6 +35,9 @@ class Bridge {
   // Stops listening and removes the runtime file (main thread). The object
   // stays usable by threads that still emit.
   void stop();
+  // Answers GET requests under the route's prefix with its handler (main
+  // thread, before the loop runs). The first matching route wins.
+  void add_path_route(PathRoute route);
 
  private:
   explicit Bridge(App& app);
@@ -60,6 +65,7 @@ class Bridge {
   std::string host_;  // "127.0.0.1:<port>"
   EventChannel events_;
   std::unique_ptr<RuntimeFile> runtime_file_;
+  std::vector<PathRoute> path_routes_;
 };
 
 }  // namespace corvastel_lib::platform

@@ -103,14 +103,31 @@ void EventChannel::on_closed(SoupWebsocketConnection* connection, gpointer self_
   });
 }
 
-void EventChannel::emit(const std::string& event, OrderedJson payload) {
+namespace {
+
+std::string frame_of(const std::string& event, OrderedJson payload) {
   OrderedJson frame;
   frame["event"] = event;
   frame["payload"] = std::move(payload);
+  return dump_json(frame);
+}
+
+}  // namespace
+
+void EventChannel::emit(const std::string& event, OrderedJson payload) {
+  queue({event, frame_of(event, std::move(payload)), std::nullopt});
+}
+
+void EventChannel::emit_to(const std::string& label, const std::string& event,
+                           OrderedJson payload) {
+  queue({event, frame_of(event, std::move(payload)), label});
+}
+
+void EventChannel::queue(Queued queued) {
   bool post = false;
   {
     std::lock_guard lock(mutex_);
-    queue_.emplace_back(event, dump_json(frame));
+    queue_.push_back(std::move(queued));
     post = !drain_posted_;
     drain_posted_ = true;
   }
@@ -119,18 +136,19 @@ void EventChannel::emit(const std::string& event, OrderedJson payload) {
 }
 
 void EventChannel::drain() {
-  std::deque<std::pair<std::string, std::string>> batch;
+  std::deque<Queued> batch;
   {
     std::lock_guard lock(mutex_);
     batch.swap(queue_);
     drain_posted_ = false;
   }
-  for (const auto& [event, text] : batch) {
+  for (const auto& queued : batch) {
     for (const auto& page : pages_) {
-      if (!page->listening.contains(event)) continue;
+      if (!page->listening.contains(queued.event)) continue;
+      if (queued.label && page->label != *queued.label) continue;
       if (soup_websocket_connection_get_state(page->connection) != SOUP_WEBSOCKET_STATE_OPEN)
         continue;
-      soup_websocket_connection_send_text(page->connection, text.c_str());
+      soup_websocket_connection_send_text(page->connection, queued.frame.c_str());
     }
   }
 }

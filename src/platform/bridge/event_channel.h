@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,17 +32,25 @@ class EventChannel {
   void drop(const std::string& label);
   // Any thread. Delivered on the main thread.
   void emit(const std::string& event, OrderedJson payload);
+  // The same, to the pages of one window only.
+  void emit_to(const std::string& label, const std::string& event, OrderedJson payload);
   size_t connection_count() const;
 
  private:
   struct Page;
   static void on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self);
   static void on_closed(SoupWebsocketConnection* connection, gpointer self);
+  struct Queued {
+    std::string event;
+    std::string frame;
+    std::optional<std::string> label;  // absent: every window
+  };
+  void queue(Queued queued);
   void drain();
 
   std::vector<std::unique_ptr<Page>> pages_;  // main thread only
   std::mutex mutex_;
-  std::deque<std::pair<std::string, std::string>> queue_;  // event name, frame text
+  std::deque<Queued> queue_;
   bool drain_posted_ = false;
 };
 

@@ -1,0 +1,143 @@
+#include "platform/item_image.h"
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+
+#include "platform/gobject_ptr.h"
+#include "platform/main_thread.h"
+
+namespace corvastel_lib::platform {
+namespace {
+
+struct CairoSurfaceDeleter {
+  void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
+};
+struct CairoDeleter {
+  void operator()(cairo_t* c) const noexcept { cairo_destroy(c); }
+};
+struct IconInfoDeleter {
+  void operator()(GtkIconInfo* i) const noexcept { g_object_unref(i); }
+};
+
+// GTK's default theme belongs to the main thread; every other thread looks
+// icons up in one of its own.
+GtkIconTheme* thread_icon_theme(const std::string& name) {
+  if (on_main_thread()) return gtk_icon_theme_get_default();
+  thread_local GObjectPtr<GtkIconTheme> theme;
+  if (!theme) {
+    theme.reset(gtk_icon_theme_new());
+    if (!name.empty()) gtk_icon_theme_set_custom_theme(theme.get(), name.c_str());
+  }
+  return theme.get();
+}
+
+std::optional<PremultipliedImage> premultiplied(GdkPixbuf* pixbuf) {
+  if (!pixbuf) return std::nullopt;
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  if (width <= 0 || height <= 0) return std::nullopt;
+  std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  {
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    gdk_cairo_set_source_pixbuf(cr.get(), pixbuf, 0, 0);
+    cairo_paint(cr.get());
+  }
+  cairo_surface_flush(surface.get());
+  // ARGB32 is one native 32-bit word per pixel: B, G, R, A in memory here.
+  static_assert(G_BYTE_ORDER == G_LITTLE_ENDIAN, "pixel bytes assume a little-endian host");
+  PremultipliedImage image{width, height, {}};
+  image.bgra.resize(static_cast<size_t>(width) * height * 4);
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(data + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4,
+                image.bgra.data() + static_cast<size_t>(y) * width * 4);
+  }
+  return image;
+}
+
+GObjectPtr<GdkPixbuf> load_icon(GIcon* icon, int size, const std::string& theme) {
+  if (!icon) return nullptr;
+  std::unique_ptr<GtkIconInfo, IconInfoDeleter> info(gtk_icon_theme_lookup_by_gicon(
+      thread_icon_theme(theme), icon, size, GTK_ICON_LOOKUP_FORCE_SIZE));
+  if (!info) return nullptr;
+  return adopt(gtk_icon_info_load_icon(info.get(), nullptr));
+}
+
+// An image file at its own size when it fits, else shrunk to fit.
+GObjectPtr<GdkPixbuf> load_picture(const char* file, int size) {
+  int width = 0;
+  int height = 0;
+  if (!gdk_pixbuf_get_file_info(file, &width, &height)) return nullptr;
+  GdkPixbuf* raw = width <= size && height <= size
+                       ? gdk_pixbuf_new_from_file(file, nullptr)
+                       : gdk_pixbuf_new_from_file_at_scale(file, size, size, TRUE, nullptr);
+  GObjectPtr<GdkPixbuf> loaded(raw);
+  if (!loaded) return nullptr;
+  GdkPixbuf* turned = gdk_pixbuf_apply_embedded_orientation(loaded.get());
+  return adopt(turned);
+}
+
+GObjectPtr<GdkPixbuf> thumbnail(const std::string& path, GFileInfo* info, int size) {
+  const char* type = g_file_info_get_content_type(info);
+  if (type && g_content_type_is_mime_type(type, "image/*")) {
+    if (auto picture = load_picture(path.c_str(), size)) return picture;
+  }
+  if (const char* cached =
+          g_file_info_get_attribute_byte_string(info, G_FILE_ATTRIBUTE_THUMBNAIL_PATH)) {
+    if (auto picture = load_picture(cached, size)) return picture;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string icon_theme_name() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!settings) return {};
+  gchar* value = nullptr;
+  g_object_get(settings, "gtk-icon-theme-name", &value, nullptr);
+  GCharPtr owned(value);
+  return value ? value : "";
+}
+
+std::optional<PremultipliedImage> file_image(const std::string& path, int size, bool icon_only,
+                                             const std::string& theme) {
+  if (path.empty()) return std::nullopt;
+  GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+  GObjectPtr<GFileInfo> info(g_file_query_info(file.get(),
+                                               G_FILE_ATTRIBUTE_STANDARD_ICON
+                                               "," G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE
+                                               "," G_FILE_ATTRIBUTE_THUMBNAIL_PATH,
+                                               G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+  if (!info) return std::nullopt;
+  GObjectPtr<GdkPixbuf> pixbuf;
+  if (!icon_only) pixbuf = thumbnail(path, info.get(), size);
+  if (!pixbuf) pixbuf = load_icon(g_file_info_get_icon(info.get()), size, theme);
+  return premultiplied(pixbuf.get());
+}
+
+std::optional<PremultipliedImage> theme_icon_image(const std::string& icon_name, int size,
+                                                   const std::string& theme) {
+  GObjectPtr<GIcon> icon(g_themed_icon_new(icon_name.c_str()));
+  auto pixbuf = load_icon(icon.get(), size, theme);
+  return premultiplied(pixbuf.get());
+}
+
+std::optional<std::string> encode_png(std::span<const uint8_t> rgba, int width, int height) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+    return std::nullopt;
+  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
+      rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, width, height, width * 4, nullptr, nullptr));
+  if (!pixbuf) return std::nullopt;
+  gchar* buffer = nullptr;
+  gsize length = 0;
+  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &length, "png", nullptr, nullptr))
+    return std::nullopt;
+  GCharPtr owned(buffer);
+  return std::string(buffer, length);
+}
+
+}  // namespace corvastel_lib::platform

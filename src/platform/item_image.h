@@ -1,0 +1,38 @@
+#pragma once
+// Images of files and folders as the desktop shows them: a thumbnail or the
+// icon of the item's content type from the icon theme. Safe on any thread:
+// the main thread uses GTK's own theme, every other thread keeps one of its
+// own, named by `theme` (read on the main thread with icon_theme_name).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace corvastel_lib::platform {
+
+// Pixels as B, G, R, A bytes, colours premultiplied by alpha, rows top down.
+struct PremultipliedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> bgra;
+};
+
+// The item at `path` (file-system bytes), at most size x size pixels: unless
+// `icon_only`, a thumbnail (an image file itself, else the thumbnail cache's
+// picture of it), otherwise or failing that its type's icon. Absent when the
+// item does not exist or no image can be made.
+std::optional<PremultipliedImage> file_image(const std::string& path, int size, bool icon_only,
+                                             const std::string& theme);
+
+// A named icon of the icon theme at size x size pixels.
+std::optional<PremultipliedImage> theme_icon_image(const std::string& icon_name, int size,
+                                                   const std::string& theme);
+
+// The user's icon theme (main thread); empty when GTK names none.
+std::string icon_theme_name();
+
+// One PNG (RGBA, 8 bits per channel, not interlaced) of straight RGBA pixels.
+std::optional<std::string> encode_png(std::span<const uint8_t> rgba, int width, int height);
+
+}  // namespace corvastel_lib::platform

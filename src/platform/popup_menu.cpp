@@ -1,0 +1,93 @@
+#include "platform/popup_menu.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/windows.h"
+
+namespace corvastel_lib::platform {
+namespace {
+
+// One shown menu: the choice made in it and who waits for it.
+struct Tracking {
+  GtkWidget* menu = nullptr;  // owned until finished
+  std::optional<std::string> chosen;
+  std::function<void(std::optional<std::string>)> done;
+};
+
+void fill(GtkWidget* menu, std::vector<PopupItem>& items, Tracking* tracking) {
+  for (auto& item : items) {
+    GtkWidget* widget = gtk_menu_item_new_with_label(item.label.c_str());
+    if (!item.children.empty()) {
+      GtkWidget* sub = gtk_menu_new();
+      fill(sub, item.children, tracking);
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), sub);
+    } else {
+      g_object_set_data_full(G_OBJECT(widget), "corvastel-id", g_strdup(item.id.c_str()), g_free);
+      g_signal_connect(
+          widget, "activate", G_CALLBACK(+[](GtkMenuItem* self, gpointer data) {
+            auto* t = static_cast<Tracking*>(data);
+            t->chosen = static_cast<const char*>(g_object_get_data(G_OBJECT(self), "corvastel-id"));
+          }),
+          tracking);
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+  }
+}
+
+// The chosen item is activated after the menu deactivates: finish once the
+// loop is idle again.
+gboolean finish(gpointer data) {
+  std::unique_ptr<Tracking> tracking(static_cast<Tracking*>(data));
+  gtk_widget_destroy(tracking->menu);
+  g_object_unref(tracking->menu);
+  tracking->done(std::move(tracking->chosen));
+  return G_SOURCE_REMOVE;
+}
+
+void on_deactivate(GtkMenuShell*, gpointer data);
+
+// Once: a menu deactivates only once, and one that never showed not at all.
+void finish_later(Tracking* tracking) {
+  g_signal_handlers_disconnect_by_func(tracking->menu, reinterpret_cast<gpointer>(on_deactivate),
+                                       tracking);
+  g_idle_add(finish, tracking);
+}
+
+void on_deactivate(GtkMenuShell*, gpointer data) { finish_later(static_cast<Tracking*>(data)); }
+
+}  // namespace
+
+void show_popup_menu(Window& window, int32_t screen_x, int32_t screen_y,
+                     std::vector<PopupItem> items,
+                     std::function<void(std::optional<std::string>)> done) {
+  GtkWidget* owner = GTK_WIDGET(window.gtk());
+  GdkWindow* gdk_window = gtk_widget_get_window(owner);
+  if (!gdk_window || !gtk_widget_get_mapped(owner) || items.empty()) return done(std::nullopt);
+  int origin_x = 0;
+  int origin_y = 0;
+  gdk_window_get_origin(gdk_window, &origin_x, &origin_y);
+  const double scale = std::max(1, gtk_widget_get_scale_factor(owner));
+
+  auto tracking = std::make_unique<Tracking>();
+  tracking->done = std::move(done);
+  tracking->menu = gtk_menu_new();
+  g_object_ref_sink(tracking->menu);
+  fill(tracking->menu, items, tracking.get());
+  gtk_widget_show_all(tracking->menu);
+  gtk_menu_attach_to_widget(GTK_MENU(tracking->menu), owner, nullptr);
+
+  // GTK places menus in logical pixels relative to the owner's window.
+  const GdkRectangle at{static_cast<int>(std::floor(screen_x / scale)) - origin_x,
+                        static_cast<int>(std::floor(screen_y / scale)) - origin_y, 1, 1};
+  Tracking* raw = tracking.release();  // finish() takes it back
+  g_signal_connect(raw->menu, "deactivate", G_CALLBACK(on_deactivate), raw);
+  gtk_menu_popup_at_rect(GTK_MENU(raw->menu), gdk_window, &at, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, nullptr);
+  // A menu that could not take the pointer and keyboard never shows.
+  if (!gtk_widget_get_visible(raw->menu)) finish_later(raw);
+}
+
+}  // namespace corvastel_lib::platform

@@ -1,0 +1,79 @@
+// Cut, copy and paste of files through the desktop's clipboard, in the forms
+// file managers use, so each side pastes what the other cut or copied.
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/clipboard.h"
+#include "platform/os_name.h"
+#include "shell/clipboard_formats.h"
+#include "shell/paste_copies.h"
+#include "shell/shell_commands.h"
+#include "shell/shell_items.h"
+
+namespace corvastel_lib::shell {
+namespace {
+
+using Found = std::function<void(std::optional<CopiedFiles>)>;
+
+// The file list on the clipboard: the file managers' own form first, else a
+// plain URI list with its cut marker; nothing when there is no list.
+void read_copied_files(Found found) {
+  platform::request_clipboard(std::string(kGnomeCopiedFiles), [found](
+                                                                  std::optional<std::string> text) {
+    if (auto files = text ? read_gnome_copied_files(*text) : std::nullopt)
+      return found(std::move(files));
+    platform::request_clipboard(std::string(kUriList), [found](std::optional<std::string> list) {
+      auto uris = list ? read_uri_list(*list) : std::vector<std::string>{};
+      if (uris.empty()) return found(std::nullopt);
+      platform::request_clipboard(
+          std::string(kKdeCutSelection),
+          [found, uris = std::move(uris)](std::optional<std::string> marker) mutable {
+            found(CopiedFiles{marker && read_kde_cut_selection(*marker), std::move(uris)});
+          });
+    });
+  });
+}
+
+template <class T>
+platform::CommandResult to_result(const files::Outcome<T>& outcome) {
+  if (const auto* failure = std::get_if<files::Failure>(&outcome))
+    return platform::CommandError{failure->text};
+  return files::to_json(std::get<T>(outcome));
+}
+
+}  // namespace
+
+platform::CommandResult clipboard_copy(platform::App&, std::vector<std::string> paths, bool cut) {
+  CopiedFiles files{cut, {}};
+  for (const auto& path : paths) {
+    if (is_shell_path(path) || path.find('\0') != std::string::npos) continue;
+    std::string uri = platform::file_uri(platform::os_name_from_text(path));
+    if (!uri.empty()) files.uris.push_back(std::move(uri));
+  }
+  if (files.uris.empty()) return platform::OrderedJson(false);
+  const bool taken = platform::offer_clipboard({
+      {std::string(kGnomeCopiedFiles), write_gnome_copied_files(files)},
+      {std::string(kUriList), write_uri_list(files.uris)},
+      {std::string(kKdeCutSelection), cut ? "1" : "0"},
+  });
+  return platform::OrderedJson(taken);
+}
+
+void clipboard_paste(platform::App&, std::string dest_dir,
+                     std::shared_ptr<platform::Responder> responder) {
+  read_copied_files([dest_dir = std::move(dest_dir),
+                     responder = std::move(responder)](std::optional<CopiedFiles> files) {
+    std::vector<std::string> paths;
+    if (files) {
+      for (const auto& uri : files->uris) {
+        if (auto path = platform::path_of_file_uri(uri))
+          paths.push_back(platform::text_from_os_name(*path));
+      }
+    }
+    if (paths.empty()) return responder->resolve(platform::OrderedJson::array());
+    if (files->cut) return responder->respond(to_result(files::move_paths(paths, dest_dir)));
+    responder->respond(to_result(paste_copies(paths, dest_dir)));
+  });
+}
+
+}  // namespace corvastel_lib::shell

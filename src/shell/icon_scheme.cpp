@@ -1,0 +1,50 @@
+#include "shell/icon_scheme.h"
+
+#include "platform/item_image.h"
+#include "shell/icon_query.h"
+#include "shell/shell_icon.h"
+
+namespace corvastel_lib::shell {
+namespace {
+
+platform::PathAnswer found(const std::string& png) {
+  return {200,
+          {{"Content-Type", "image/png"},
+           {"Cache-Control", "max-age=86400"},
+           {"Access-Control-Allow-Origin", "*"}},
+          png};
+}
+
+}  // namespace
+
+void IconScheme::handle(IconJob job) {
+  std::call_once(started_, [this] {
+    theme_ = platform::icon_theme_name();
+    workers_ = std::make_unique<platform::WorkerPool>(kWorkers);
+  });
+  workers_->spawn([this, job = std::move(job)]() mutable { serve(std::move(job)); });
+}
+
+void IconScheme::serve(IconJob job) {
+  const IconRequest request = read_icon_request(job.query);
+  const std::string key = icon_cache_key(request);
+  PngBytes png = cache_.find(key);
+  if (!png) {
+    auto rendered = shell_icon_png(request.path, request.size, request.icon_only, theme_);
+    // Failures are not kept, so the next request for the address tries again.
+    if (!rendered) return job.responder->answer({404, {}, {}});
+    png = std::make_shared<const std::string>(std::move(*rendered));
+    cache_.insert(key, png);
+  }
+  job.responder->answer(found(*png));
+}
+
+platform::PathRoute icon_route() {
+  auto scheme = std::make_shared<IconScheme>();
+  return {std::string(kIconPrefix),
+          [scheme](std::string query, std::shared_ptr<platform::PathResponder> responder) {
+            scheme->handle({std::move(query), std::move(responder)});
+          }};
+}
+
+}  // namespace corvastel_lib::shell

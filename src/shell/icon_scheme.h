@@ -1,0 +1,41 @@
+#pragma once
+// The icon addresses: the handler on the main thread only queues an IconJob;
+// three workers render, cache and answer.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/path_handler.h"
+#include "platform/worker_pool.h"
+#include "shell/icon_cache.h"
+
+namespace corvastel_lib::shell {
+
+inline constexpr std::string_view kIconPrefix = "/cvicon/";
+
+struct IconJob {
+  std::string query;  // after "?", empty without one
+  std::shared_ptr<platform::PathResponder> responder;
+};
+
+class IconScheme {
+ public:
+  static constexpr unsigned kWorkers = 3;
+
+  // Main thread: queues the job; the first call starts the workers.
+  void handle(IconJob job);
+  // One job on a worker: from the cache or freshly rendered, then answered.
+  void serve(IconJob job);
+  const IconCache& cache() const { return cache_; }
+
+ private:
+  IconCache cache_;
+  std::string theme_;  // the user's icon theme, read on the main thread
+  std::once_flag started_;
+  std::unique_ptr<platform::WorkerPool> workers_;  // last: its threads use the members above
+};
+
+// The bridge route of the icon addresses, with a scheme of its own.
+platform::PathRoute icon_route();
+
+}  // namespace corvastel_lib::shell

@@ -1,0 +1,24 @@
+#include "shell/shell_icon.h"
+
+#include "platform/item_image.h"
+#include "platform/os_name.h"
+#include "shell/pixel_convert.h"
+#include "shell/shell_items.h"
+
+namespace corvastel_lib::shell {
+
+std::optional<std::string> shell_icon_png(const std::string& path, int size, bool icon_only,
+                                          const std::string& theme) {
+  std::optional<platform::PremultipliedImage> image;
+  if (is_shell_path(path)) {
+    if (const auto item = shell_item(path))
+      image = platform::theme_icon_image(std::string(item->icon_name), size, theme);
+  } else {
+    image = platform::file_image(platform::os_name_from_text(path), size, icon_only, theme);
+  }
+  if (!image) return std::nullopt;
+  premultiplied_bgra_to_rgba(image->bgra);
+  return platform::encode_png(image->bgra, image->width, image->height);
+}
+
+}  // namespace corvastel_lib::shell

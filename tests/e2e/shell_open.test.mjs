@@ -1,0 +1,99 @@
+// open_item hands items to the desktop's default applications: a private
+// data folder registers an opener that writes down each address it gets.
+import { test, after, before } from "node:test";
+import assert from "node:assert/strict";
+import {
+  mkdtempSync,
+  mkdirSync,
+  writeFileSync,
+  readFileSync,
+  existsSync,
+  rmSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { startHost, waitFor } from "./support/host.mjs";
+import { command } from "./support/http.mjs";
+
+const TRASH = "::{645FF040-5081-101B-9EC6-08002B30309D}";
+
+let host;
+let root;
+let marker;
+before(async () => {
+  root = mkdtempSync(join(tmpdir(), "corvastel-e2e-open-"));
+  marker = join(root, "opened.txt");
+  const data = join(root, "data");
+  const config = join(root, "config");
+  mkdirSync(join(data, "applications"), { recursive: true });
+  mkdirSync(config, { recursive: true });
+  const opener = join(root, "opener.sh");
+  writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\n`, {
+    mode: 0o755,
+  });
+  writeFileSync(
+    join(data, "applications", "corvastel-test-opener.desktop"),
+    [
+      "[Desktop Entry]",
+      "Type=Application",
+      "Name=Test opener",
+      `Exec=${opener} %u`,
+      "MimeType=text/plain;x-scheme-handler/trash;",
+      "",
+    ].join("\n"),
+  );
+  writeFileSync(
+    join(config, "mimeapps.list"),
+    "[Default Applications]\ntext/plain=corvastel-test-opener.desktop\n" +
+      "x-scheme-handler/trash=corvastel-test-opener.desktop\n",
+  );
+  host = await startHost({
+    env: { XDG_DATA_HOME: data, XDG_CONFIG_HOME: config },
+  });
+});
+after(async () => {
+  await host?.stop();
+  rmSync(root, { recursive: true, force: true });
+});
+
+const opened = () =>
+  existsSync(marker) ? readFileSync(marker, "utf8").split("\n") : [];
+
+test("a file and the Trash open with their default applications", async () => {
+  const file = join(root, "notes and more.txt");
+  writeFileSync(file, "text");
+  assert.deepEqual(await command(host, "open_item", { path: file }), {
+    status: 200,
+    value: true,
+  });
+  assert.ok(
+    await waitFor(() => opened().includes(join(root, "notes and more.txt"))),
+  );
+
+  assert.deepEqual(await command(host, "open_item", { path: TRASH }), {
+    status: 200,
+    value: true,
+  });
+  assert.ok(
+    await waitFor(() => opened().includes("trash:///")),
+    opened().join(","),
+  );
+});
+
+test("nothing that takes the item answers false", async () => {
+  const cases = [
+    { path: join(root, "missing.txt") },
+    { path: "::{00000000-0000-0000-0000-000000000000}" },
+    { path: "" },
+    { path: join(root, "notes and more.txt"), verb: "edit" },
+    // No file manager answers on this session bus.
+    { path: join(root, "notes and more.txt"), verb: "properties" },
+  ];
+  for (const args of cases) {
+    assert.deepEqual(
+      await command(host, "open_item", args),
+      { status: 200, value: false },
+      JSON.stringify(args),
+    );
+  }
+});

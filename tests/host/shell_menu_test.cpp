@@ -1,0 +1,153 @@
+// The host's context menu on a real window under X, driven with xdotool: it
+// opens at the clicked point, a dismissal answers null, a choice answers its
+// verb after running it, and "rename" is answered without running.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/clipboard.h"
+#include "shell/shell_commands.h"
+#include "support/capturing_responder.h"
+#include "support/test_app.h"
+#include "support/window_under_x.h"
+
+namespace corvastel_lib {
+namespace {
+
+using testing::CapturingResponder;
+
+// The shown popup menu of this process, or null.
+GtkWidget* shown_menu() {
+  GtkWidget* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* at = toplevels; at; at = at->next) {
+    auto* window = GTK_WINDOW(at->data);
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
+        gtk_widget_get_mapped(GTK_WIDGET(window)) && child && GTK_IS_MENU(child))
+      found = child;
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+GtkWidget* item_with_id(GtkWidget* menu, const std::string& id) {
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* at = children; at; at = at->next) {
+    const auto* own =
+        static_cast<const char*>(g_object_get_data(G_OBJECT(at->data), "corvastel-id"));
+    if (own && id == own) found = GTK_WIDGET(at->data);
+  }
+  g_list_free(children);
+  return found;
+}
+
+class ShellMenu : public testing::WindowUnderX {
+ protected:
+  std::shared_ptr<CapturingResponder> open_menu(std::vector<std::string> paths,
+                                                std::optional<std::string> background, double x,
+                                                double y) {
+    auto responder = std::make_shared<CapturingResponder>();
+    shell::shell_menu(*app_, *window_, std::move(paths), std::move(background), x, y, false,
+                      responder);
+    return responder;
+  }
+
+  // Clicks the item with the id in the shown menu.
+  void choose(const std::string& id) {
+    GtkWidget* menu = nullptr;
+    ASSERT_TRUE(testing::pump_until([&] { return (menu = shown_menu()) != nullptr; }));
+    GtkWidget* item = item_with_id(menu, id);
+    ASSERT_NE(item, nullptr) << id;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(item), &x, &y);
+    GtkAllocation box;
+    gtk_widget_get_allocation(item, &box);
+    xdotool({"mousemove", std::to_string(x + box.x + box.width / 2),
+             std::to_string(y + box.y + box.height / 2)});
+    // The pointer must be seen over the item before the click counts.
+    testing::pump_until([&] { return gtk_widget_get_state_flags(item) & GTK_STATE_FLAG_PRELIGHT; });
+    xdotool({"click", "1"});
+  }
+};
+
+TEST_F(ShellMenu, OpensAtTheClickedPointAndEscapeAnswersNull) {
+  testing::write_file(dir_ / "a.txt");
+  auto answer = open_menu({dir_ / "a.txt"}, std::nullopt, 30, 20.4);
+  GtkWidget* menu = nullptr;
+  ASSERT_TRUE(testing::pump_until([&] { return (menu = shown_menu()) != nullptr; }));
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &x, &y);
+  EXPECT_EQ(x, 40 + 30);
+  EXPECT_EQ(y, 50 + 20);
+  EXPECT_FALSE(answer->answered()) << "the answer waits for the menu";
+
+  xdotool({"key", "Escape"});
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), nullptr);
+  EXPECT_FALSE(answer->error());
+}
+
+TEST_F(ShellMenu, RenameIsAnsweredAndNotRun) {
+  testing::write_file(dir_ / "keep.txt");
+  auto answer = open_menu({dir_ / "keep.txt"}, std::nullopt, 5, 5);
+  choose("rename");
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), "rename");
+  EXPECT_TRUE(testing::exists(dir_ / "keep.txt"));
+}
+
+TEST_F(ShellMenu, AChosenCommandRunsBeforeItsVerbIsAnswered) {
+  testing::write_file(dir_ / "cut me.txt");
+  auto answer = open_menu({dir_ / "cut me.txt", dir_ / "missing.txt"}, std::nullopt, 5, 5);
+  choose("cut");
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), "cut");
+  std::optional<std::string> offered;
+  bool read = false;
+  platform::request_clipboard("x-special/gnome-copied-files", [&](std::optional<std::string> text) {
+    offered = std::move(text);
+    read = true;
+  });
+  ASSERT_TRUE(testing::pump_until([&] { return read; }));
+  EXPECT_EQ(offered, "cut\nfile://" + dir_.path() + "/cut%20me.txt");
+}
+
+TEST_F(ShellMenu, NothingToShowAnswersNullAtOnce) {
+  testing::write_file(dir_ / "file.txt");
+  const std::vector<std::pair<std::vector<std::string>, std::optional<std::string>>> cases = {
+      {{dir_ / "missing.txt"}, std::nullopt},
+      {{dir_ / "missing.txt"}, dir_.path()},
+      {{"::{00000000-0000-0000-0000-000000000000}"}, std::nullopt},
+      {{}, dir_ / "file.txt"},
+      {{}, dir_ / "no folder"},
+  };
+  for (const auto& [paths, background] : cases) {
+    auto answer = open_menu(paths, background, 1, 1);
+    ASSERT_TRUE(answer->answered()) << (paths.empty() ? *background : paths[0]);
+    EXPECT_EQ(answer->value(), nullptr);
+    EXPECT_EQ(shown_menu(), nullptr);
+  }
+}
+
+TEST_F(ShellMenu, AFolderBackgroundOffersPaste) {
+  auto answer = open_menu({}, dir_.path(), 5, 5);
+  GtkWidget* menu = nullptr;
+  ASSERT_TRUE(testing::pump_until([&] { return (menu = shown_menu()) != nullptr; }));
+  EXPECT_NE(item_with_id(menu, "paste"), nullptr);
+  EXPECT_NE(item_with_id(menu, "explore"), nullptr);
+  EXPECT_NE(item_with_id(menu, "properties"), nullptr);
+  EXPECT_EQ(item_with_id(menu, "cut"), nullptr);
+  xdotool({"key", "Escape"});
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvastel_lib

@@ -1,0 +1,63 @@
+#pragma once
+// For tests that drive a real window with the pointer and keyboard: the
+// application, the display lock, the window "desk-0" at (40, 50), 400 x 300,
+// a temporary folder, and xdotool run to its end while the loop turns.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "display_lock.h"
+#include "platform/app.h"
+#include "temp_dir.h"
+#include "test_app.h"
+
+namespace corvastel_lib::testing {
+
+class WindowUnderX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    app_ = build_test_app({}, &error);
+    if (!app_) GTEST_SKIP() << "no application without a display: " << error;
+    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    lock_ = std::make_unique<DisplayLock>();
+    ASSERT_TRUE(lock_->held());
+    window_ = app_->windows().build(
+        {.label = "desk-0", .page = "/desk", .visible = false, .decorations = false});
+    ASSERT_NE(window_, nullptr);
+    window_->set_position(40, 50);
+    window_->set_size(400, 300);
+    before_shown();
+    window_->show();
+    ASSERT_TRUE(pump_until([&] {
+      auto at = window_->inner_position();
+      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && at && at->first == 40;
+    }));
+    ASSERT_TRUE(dir_.made());
+  }
+  void TearDown() override {
+    if (lock_) xdotool({"mouseup", "1"});
+  }
+  virtual void before_shown() {}
+
+  static void xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto child = corvastel_test::ChildProcess::start(argv);
+    ASSERT_TRUE(child);
+    pump_until([&] { return child->wait_for_exit(std::chrono::milliseconds(0)).has_value(); });
+  }
+
+  std::unique_ptr<platform::App> app_;
+  std::unique_ptr<DisplayLock> lock_;
+  platform::Window* window_ = nullptr;
+  TempDir dir_;
+};
+
+}  // namespace corvastel_lib::testing
