@@ -11,13 +11,13 @@ import {
   closeWindow,
   findWindows,
   placement,
-  startDisplayWithWindowManager,
   workArea,
 } from "./support/x11.mjs";
+import { startDisplay } from "./support/display.mjs";
 
 let screen;
 before(async () => {
-  screen = await startDisplayWithWindowManager();
+  screen = await startDisplay({ windowManager: true });
 });
 after(async () => {
   await screen?.stop();

@@ -43,14 +43,17 @@ export async function startDisplay({ windowManager = false } = {}) {
   const display = `:${number}`;
   let manager;
   if (windowManager) {
-    manager = spawn("openbox", [], {
+    manager = spawn("openbox", ["--sm-disable"], {
       env: { ...process.env, DISPLAY: display },
       stdio: "ignore",
     });
-    // The manager announces itself on the root window once it runs.
+    // The manager announces itself on the root window once it runs, and
+    // sets the work area that windows are placed in.
     for (let i = 0; i < 400; i++) {
       const check = x(display, "xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"]);
-      if (check && check.includes("window id")) break;
+      const area = x(display, "xprop", ["-root", "_NET_WORKAREA"]);
+      if (check?.includes("window id") && /= \d+, \d+, [1-9]/.test(area ?? ""))
+        break;
       await sleep(50);
     }
   }

@@ -1,7 +1,7 @@
 // Looks at the X display the way a user sees it: windows found by title and
 // role, their place and frame, the work area; a private display with a
 // window manager for tests that need real frames and work areas.
-import { execFile, spawn } from "node:child_process";
+import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 
 const run = promisify(execFile);
@@ -75,52 +75,4 @@ export async function workArea(display) {
 export async function closeWindow(display, id) {
   await tool(display, "xdotool", ["windowactivate", "--sync", id]);
   await tool(display, "xdotool", ["key", "--clearmodifiers", "alt+F4"]);
-}
-
-/**
- * A display of its own (Xvfb on a free number) with openbox on it, so that
- * windows get frames and the screen a work area. Resolves once the window
- * manager has announced itself.
- */
-export async function startDisplayWithWindowManager() {
-  const server = spawn(
-    "Xvfb",
-    ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
-  );
-  const number = await new Promise((resolve, reject) => {
-    let text = "";
-    server.stdio[3].on("data", (d) => {
-      text += d;
-      if (text.includes("\n")) resolve(text.trim());
-    });
-    server.on("exit", () =>
-      reject(new Error("Xvfb ended before it was ready")),
-    );
-  });
-  const display = `:${number}`;
-  const manager = spawn("openbox", ["--sm-disable"], {
-    env: { ...process.env, DISPLAY: display },
-    stdio: "ignore",
-  });
-  for (let i = 0; i < 400; i++) {
-    const text = await tool(display, "xprop", [
-      "-root",
-      "_NET_SUPPORTING_WM_CHECK",
-    ]);
-    if (/window id #/.test(text) && (await workArea(display)).width > 0) break;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return {
-    display,
-    async stop() {
-      for (const child of [manager, server]) {
-        if (child.exitCode === null && child.signalCode === null) {
-          const ended = new Promise((resolve) => child.on("exit", resolve));
-          child.kill("SIGTERM");
-          await ended;
-        }
-      }
-    },
-  };
 }
