@@ -52,7 +52,10 @@ function sameBox(window, box) {
 }
 
 /** Waits until the desk windows are exactly these labels at these places. */
-async function expectDesks(display, expected, what) {
+// Windows whose ids are in `replacing` are the ones a re-creation is to
+// replace: until it has run, the old windows may still stand in the right
+// places (a monitor taken away leaves the others where they were).
+async function expectDesks(display, expected, what, replacing = []) {
   let seen = {};
   const ok = await waitFor(
     async () => {
@@ -60,7 +63,8 @@ async function expectDesks(display, expected, what) {
       const labels = Object.keys(seen).sort();
       return (
         labels.join() === Object.keys(expected).sort().join() &&
-        labels.every((label) => sameBox(seen[label], expected[label]))
+        labels.every((label) => sameBox(seen[label], expected[label])) &&
+        labels.every((label) => !replacing.includes(seen[label].id))
       );
     },
     { tries: 150, delay: 200 },
@@ -304,6 +308,7 @@ test("desk windows cover each monitor's work area and follow monitor changes", a
         [thirdLabel]: { x: 3200, y: 0, width: 800, height: 600 },
       },
       "three desk windows",
+      idsBefore,
     );
     for (const w of Object.values(three))
       assert.ok(!idsBefore.includes(w.id), "made anew");
@@ -320,6 +325,7 @@ test("desk windows cover each monitor's work area and follow monitor changes", a
       display,
       { [leftLabel]: left, [primaryLabel]: primary },
       "back to two desk windows",
+      Object.values(three).map((w) => w.id),
     );
     for (const w of Object.values(two)) {
       assert.ok(
