@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/main_thread.h"
 #include "support/capturing_responder.h"
+#include "support/desk_app_test.h"
 #include "support/event_listener.h"
 #include "support/fake_menu_item.h"
 #include "support/test_app.h"
@@ -84,17 +85,8 @@ TEST_F(HostCommandTray, WindowsIconsHiddenAnswersTheFlag) {
 
 // The flag on a real application: the tray's check mark, the command that
 // reads it back, and the event that every listening page receives.
-class HostCommandIconsHidden : public ::testing::Test {
+class HostCommandIconsHidden : public testing::DeskAppTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    app_ = testing::build_test_app({}, &error);
-    if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    app_->states().manage(std::make_shared<AppState>());
-    ASSERT_NE(app_->windows().build({.label = "desk-0", .page = "/desk", .visible = false}),
-              nullptr);
-  }
-
   Json call(const std::string& name, Json args) {
     auto responder = std::make_shared<testing::CapturingResponder>();
     EXPECT_TRUE(dispatch_command(
@@ -103,8 +95,6 @@ class HostCommandIconsHidden : public ::testing::Test {
     EXPECT_EQ(responder->error(), std::nullopt) << name;
     return responder->value();
   }
-
-  std::unique_ptr<platform::App> app_;
 };
 
 TEST_F(HostCommandIconsHidden, SetWindowsIconsHiddenSetsCheckMarkFlagAndEvent) {

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/tray.h"
 #include "platform/app.h"
+#include "support/desk_app_test.h"
 #include "support/event_listener.h"
 #include "support/fake_menu_item.h"
 #include "support/test_app.h"
@@ -17,19 +18,7 @@ namespace {
 
 using testing::FakeTray;
 
-class TrayMenuEvent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    app_ = testing::build_test_app({}, &error);
-    if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    app_->states().manage(std::make_shared<AppState>());
-    ASSERT_NE(app_->windows().build({.label = "desk-0", .page = "/desk", .visible = false}),
-              nullptr);
-  }
-
-  std::unique_ptr<platform::App> app_;
-};
+using TrayMenuEvent = testing::DeskAppTest;
 
 TEST_F(TrayMenuEvent, WindowsIconsTogglesFlagAndMarkWhateverTheClickDid) {
   AppState& state = app_state(*app_);
