@@ -1,0 +1,36 @@
+import { describe, expect, it } from "vitest";
+import { entry, folder } from "../shared/testFixtures";
+import { renameSelection, renameTargetName } from "./renameRule";
+
+describe("renameTargetName", () => {
+  const hiddenExt = entry({ name: "report.pdf", label: "report" });
+  const shownExt = entry({ name: "report.pdf", label: "report.pdf" });
+  const launcher = entry({ name: "firefox.desktop", label: "Firefox" });
+  it.each([
+    ["a new label keeps the hidden extension", hiddenExt, "summary", "summary.pdf"],
+    [
+      "a typed extension is kept before the hidden one",
+      hiddenExt,
+      "summary.txt",
+      "summary.txt.pdf",
+    ],
+    ["an unchanged label sends nothing", hiddenExt, "report", null],
+    ["white space around the text is dropped", hiddenExt, "  summary ", "summary.pdf"],
+    ["an empty text sends nothing", hiddenExt, "   ", null],
+    ["a shown extension is replaced as typed", shownExt, "summary.txt", "summary.txt"],
+    ["a label that is not the start of the name adds nothing", launcher, "Browser", "Browser"],
+  ])("%s", (_, item, text, expected) => {
+    expect(renameTargetName(item, text)).toBe(expected);
+  });
+});
+
+describe("renameSelection", () => {
+  it.each([
+    ["a file selects up to its last dot", entry({ label: "notes.old.txt" }), [0, 9]],
+    ["a file without an extension selects all", entry({ label: "README" }), [0, 6]],
+    ["a leading dot is not an extension", entry({ label: ".bashrc" }), [0, 7]],
+    ["a folder selects all", folder("photos.2024", { label: "photos.2024" }), [0, 11]],
+  ])("%s", (_, item, expected) => {
+    expect(renameSelection(item)).toEqual(expected);
+  });
+});
