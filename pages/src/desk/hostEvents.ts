@@ -1,0 +1,26 @@
+import type { SystemState } from "../shared";
+import type { Desk } from "./desk";
+
+/**
+ * Folders changed on disk: the desktop is listed again when it is among
+ * them, then every shown portal that lists one of them. Paths compare
+ * without letter case, as the watcher may spell them either way.
+ */
+export function onFoldersChanged({ state, view, ops }: Desk, paths: readonly string[]): void {
+  const folders = state.knownFolders;
+  if (!folders) return;
+  const changed = new Set(paths.map((path) => path.toLowerCase()));
+  const desktops = [folders.desktop, folders.public_desktop].filter((dir) => dir !== "");
+  if (desktops.some((dir) => changed.has(dir.toLowerCase()))) {
+    ops.reloadDesktop().catch(() => {});
+  }
+  for (const fence of view.fencesHere.value) {
+    const portal = state.portalStates[fence.id];
+    if (portal && changed.has(portal.dir.toLowerCase())) void ops.listPortal(fence);
+  }
+}
+
+/** The system's activity changed; its colours are read only at start. */
+export function onSystemChanged({ state }: Desk, payload: SystemState): void {
+  state.systemState = { ...state.systemState, busy: payload.busy, low_power: payload.low_power };
+}

@@ -1,0 +1,74 @@
+import {
+  gridSlots,
+  type FenceRecord,
+  type FolderEntry,
+  type LoosePosition,
+  type Size,
+} from "../shared";
+import { occupiedRect } from "./fenceGeometry";
+import { shownHere, type Monitor } from "./visibility";
+
+/** A tile on the bare desk and where it stands. */
+export interface LooseTile {
+  item: FolderEntry;
+  x: number;
+  y: number;
+}
+
+export interface LooseInputs {
+  /** The desktop listing, in its order. */
+  items: readonly FolderEntry[];
+  /** Lower-cased paths held by group fences. */
+  grouped: ReadonlySet<string>;
+  /** The layout's stored positions, by exact path. */
+  loose: Readonly<Record<string, LoosePosition>>;
+  here: Monitor;
+  /** The fences this window draws. */
+  fences: readonly FenceRecord[];
+  viewport: Size;
+  cell: Size;
+}
+
+function storedPosition(
+  loose: Readonly<Record<string, LoosePosition>>,
+  path: string,
+): LoosePosition | undefined {
+  if (!Object.hasOwn(loose, path)) return undefined;
+  const position: unknown = loose[path];
+  return typeof position === "object" && position !== null
+    ? (position as LoosePosition)
+    : undefined;
+}
+
+/**
+ * The loose grid: desktop items outside every group fence. Items with a stored
+ * position on a monitor this window shows stand there; items with none are
+ * laid out by the primary window alone, column by column from the top left,
+ * around the fences and the placed tiles. Those positions are never stored.
+ */
+export function looseTiles(input: LooseInputs): LooseTile[] {
+  const placed: LooseTile[] = [];
+  const unplaced: FolderEntry[] = [];
+  for (const item of input.items) {
+    if (input.grouped.has(item.path.toLowerCase())) continue;
+    const position = storedPosition(input.loose, item.path);
+    if (position) {
+      if (shownHere(position.m, input.here)) placed.push({ item, x: position.x, y: position.y });
+    } else if (input.here.primary) {
+      unplaced.push(item);
+    }
+  }
+  if (unplaced.length === 0) return placed;
+  const occupied = [
+    ...input.fences.map(occupiedRect),
+    ...placed.map(({ x, y }) => ({ x, y, w: input.cell.w, h: input.cell.h })),
+  ];
+  const slots = gridSlots(unplaced.length, input.viewport, input.cell, occupied);
+  return [
+    ...placed,
+    ...unplaced.map((item, i) => {
+      const slot = slots[i] ?? { x: 12, y: 12 };
+      return { item, x: slot.x, y: slot.y };
+    }),
+  ];
+}
