@@ -130,11 +130,7 @@ const FIXED: [key: string, sv: string, en: string][] = [
     "Det finns inget osorterat på skrivbordet.",
     "There is nothing unsorted on the desktop.",
   ],
-  [
-    "toast.trashed",
-    "{n} objekt flyttades till papperskorgen",
-    "{n} items moved to the Recycle Bin",
-  ],
+  ["toast.trashed", "{n} objekt flyttades till papperskorgen", "{n} items moved to the Trash"],
   ["toast.moved", "{n} objekt flyttades", "{n} items moved"],
   ["toast.clipCopied", "{n} objekt kopierade", "{n} items copied"],
   ["toast.cut", "{n} objekt klipptes ut", "{n} items cut"],
@@ -174,12 +170,12 @@ const FIXED: [key: string, sv: string, en: string][] = [
     "Dina filer ligger kvar där de är. Corvastel ordnar bara hur de visas, och allt går att ångra med Ctrl+Z.",
     "Your files stay where they are. Corvastel only changes how they are shown, and Ctrl+Z undoes anything.",
   ],
-  ["settings.autostart", "Starta Corvastel med Windows", "Start Corvastel with Windows"],
+  ["settings.autostart", "Starta Corvastel när du loggar in", "Start Corvastel when you log in"],
   ["settings.version", "Version {v}", "Version {v}"],
   [
     "settings.data",
-    "Inställningar och sparningar ligger i %APPDATA%\\se.tuvsen.corvastel",
-    "Settings and saves are stored in %APPDATA%\\se.tuvsen.corvastel",
+    "Inställningar och sparningar ligger i ~/.config/se.tuvsen.corvastel",
+    "Settings and saves are stored in ~/.config/se.tuvsen.corvastel",
   ],
   [
     "settings.privacy",
