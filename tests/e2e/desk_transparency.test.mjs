@@ -1,5 +1,5 @@
 // A desk window over a coloured root with a compositor running: the page's
-// empty areas let the desktop through, its badge is drawn on top.
+// empty areas let the desktop through, its tiles are drawn on top.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
