@@ -1,9 +1,11 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { mount, type VueWrapper } from "@vue/test-utils";
+import { defineComponent, h, nextTick } from "vue";
 import { entry, folder, groupFence } from "../shared/testFixtures";
 import type { FenceRecord } from "../shared";
 import DeskPage from "./DeskPage.vue";
+import { GAME_MODULES, type GameLoader } from "./gameModules";
 import { DESKTOP, deskInfo, host, settle } from "./testHost";
 
 vi.mock("../platform", async () => (await import("./testHost")).platformMock);
@@ -29,6 +31,7 @@ beforeEach(() => {
   window.innerHeight = 720;
 });
 afterEach(() => {
+  vi.restoreAllMocks();
   wrapper?.unmount();
   wrapper = undefined;
 });
@@ -69,6 +72,7 @@ describe("DeskPage", () => {
   });
 
   it("fades the hidden layout except the widget fences", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
     host.desktop = [entry({ name: "a.txt" })];
     layout(
       [
@@ -87,10 +91,139 @@ describe("DeskPage", () => {
 
   it("shows a warning for a game kind that does not exist", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    error.mockClear();
     layout([groupFence("w", { kind: "widget", widget: "chess" as "aquarium" })]);
     const w = await mountDesk();
     expect(w.get('[data-fence="w"] .failed').text()).toBe("⚠");
     expect(String(error.mock.calls[0]?.[0])).toContain("widget saknas: chess");
-    error.mockRestore();
+  });
+
+  it("shows the portal's missing folder and an inert crumb for another spelling of the root", async () => {
+    const root = "/home/ada/Gone";
+    layout([
+      groupFence("p", { kind: "portal", title: "Gone", portal: { root, sub: root.toUpperCase() } }),
+    ]);
+    const w = await mountDesk();
+    const fence = w.get('[data-fence="p"]');
+    expect(fence.get(".empty").text()).toBe("The folder can't be found");
+    expect(fence.get(".title").text()).toBe("Gone › GONE");
+    await fence.get('button[title="Up one level"]').trigger("click");
+    await settle();
+    expect(host.callsOf("doc_set").filter((a) => a.name === "layout")).toEqual([]);
+  });
+
+  it.each([
+    { what: "2 px changes nothing", dx: 1, dy: 1, x: 100 },
+    { what: "3 px moves the fence", dx: 2, dy: 1, x: 102 },
+  ])("a header press moved by $what", async ({ dx, dy, x }) => {
+    layout([groupFence("g", { x: 100, y: 300 })]);
+    host.documents.set("settings", { snap: false });
+    const w = await mountDesk();
+    const header = w.get('[data-fence="g"] .header').element;
+    pointer(header, "pointerdown", 150, 310);
+    pointer(header, "pointermove", 150 + dx, 310 + dy);
+    pointer(header, "pointerup", 150 + dx, 310 + dy);
+    await settle();
+    const writes = host.callsOf("doc_set").filter((a) => a.name === "layout");
+    if (x === 100) expect(writes).toEqual([]);
+    else
+      expect((host.documents.get("layout") as { fences: FenceRecord[] }).fences[0]).toMatchObject({
+        x,
+        y: 301,
+      });
+  });
+
+  it("opens a rolled fence after the pointer rests on it, above the others, and rolls it up when it leaves", async () => {
+    layout([groupFence("g", { rolled: true })]);
+    const w = await mountDesk();
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      const fence = w.get('[data-fence="g"]');
+      expect(fence.classes()).toContain("rolled");
+      expect(fence.find(".body").exists()).toBe(false);
+      await fence.trigger("pointerenter");
+      vi.advanceTimersByTime(349);
+      await nextTick();
+      expect(fence.classes()).toContain("rolled");
+      vi.advanceTimersByTime(1);
+      await nextTick();
+      expect(fence.classes()).toEqual(expect.arrayContaining(["peek"]));
+      expect(fence.classes()).not.toContain("rolled");
+      expect(fence.find(".body").exists()).toBe(true);
+      await fence.trigger("pointerleave");
+      expect(fence.classes()).toContain("rolled");
+      expect(host.callsOf("doc_set").filter((a) => a.name === "layout")).toEqual([]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
+
+// A game that counts its saves and shows how it was started.
+const CountingGame = defineComponent({
+  props: ["mode", "active", "initialState", "onsave", "onexpand", "oncollapse"],
+  setup(props) {
+    let n = (props.initialState as { n?: number } | null)?.n ?? 0;
+    return () =>
+      h("div", { class: `game ${props.mode}`, "data-active": String(props.active) }, [
+        h(
+          "span",
+          { class: "start" },
+          String((props.initialState as { n?: number } | null)?.n ?? 0),
+        ),
+        h("button", { class: "save", onClick: () => props.onsave({ n: ++n }) }),
+        h("button", { class: "expand", onClick: () => props.onexpand?.() }),
+        h("button", { class: "collapse", onClick: () => props.oncollapse?.() }),
+      ]);
+  },
+});
+
+describe("widget fences", () => {
+  const modules = GAME_MODULES as Record<string, GameLoader>;
+  beforeEach(() => {
+    modules.counting = async () => ({ default: CountingGame });
+  });
+  afterEach(() => {
+    delete modules.counting;
+  });
+
+  it("runs a game once: expanded over the window, then compact again from its last save", async () => {
+    host.documents.set("game-w", { n: 5 });
+    layout([groupFence("w", { kind: "widget", widget: "counting" as "aquarium", title: "Fish" })]);
+    const w = await mountDesk();
+    expect(w.get('[data-fence="w"] .game.compact .start').text()).toBe("5");
+    expect(w.get(".game").attributes("data-active")).toBe("true");
+
+    await w.get(".game .expand").trigger("click");
+    await settle();
+    expect(w.find('[data-fence="w"] .game').exists()).toBe(false);
+    const dialog = w.get('[role="dialog"]');
+    expect(dialog.attributes("aria-label")).toBe("Fish");
+    await dialog.get(".game.expanded .save").trigger("click");
+    await dialog.get(".game.expanded .save").trigger("click");
+    expect(host.callsOf("doc_set").filter((a) => a.name === "game-w")).toEqual([
+      { name: "game-w", value: { n: 6 }, broadcast: false },
+      { name: "game-w", value: { n: 7 }, broadcast: false },
+    ]);
+
+    // The document is read no more: the page's own last save wins.
+    host.documents.set("game-w", { n: 0 });
+    await dialog.get(".game.expanded .collapse").trigger("click");
+    await settle();
+    expect(w.find('[role="dialog"]').exists()).toBe(false);
+    expect(w.get('[data-fence="w"] .game.compact .start').text()).toBe("7");
+  });
+
+  it("pauses a game while the page is hidden or a program runs full screen", async () => {
+    layout([groupFence("w", { kind: "widget", widget: "counting" as "aquarium" })]);
+    host.system = { accent: null, light: false, busy: true, low_power: false };
+    const w = await mountDesk();
+    expect(w.get(".game").attributes("data-active")).toBe("false");
+  });
+});
+
+function pointer(target: Element, type: string, clientX: number, clientY: number): void {
+  target.dispatchEvent(
+    new PointerEvent(type, { bubbles: true, button: 0, pointerId: 1, clientX, clientY }),
+  );
+}

@@ -9,10 +9,10 @@ import {
   type KnownFolders,
   type LayoutDoc,
   type Locale,
-  type MovedItem,
   type SettingsDoc,
   type SystemState,
 } from "../shared";
+import type { UndoEntry } from "./undoEntry";
 
 // Every piece of the desk page's state, in one reactive record. The derived
 // values are in deskDerived.ts; what changes the state is in the modules
@@ -59,10 +59,7 @@ export interface Marquee {
   y: number;
 }
 
-export type UndoEntry =
-  | { kind: "layout"; before: LayoutDoc }
-  | { kind: "rename"; from: string; to: string }
-  | { kind: "move"; moves: MovedItem[]; before: LayoutDoc };
+export type { UndoEntry };
 
 export interface Toast {
   id: number;
