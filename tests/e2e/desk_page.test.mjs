@@ -1,0 +1,246 @@
+// The desk page with the real host and a prepared Desktop folder, in
+// Chromium: where the tiles stand, fences of every kind, portals following
+// their folder, another window's changes, and the look in both themes.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { ROOT, startHost, waitFor } from "./support/host.mjs";
+import { launchChromium, openPage } from "./support/browser.mjs";
+import {
+  fence,
+  fencePaths,
+  looseTiles,
+  noteAnswers,
+  prepareHome,
+  WALLPAPER,
+  writeDoc,
+} from "./support/desk.mjs";
+import { startXorg, randr } from "./support/xserver.mjs";
+
+const TRASH = "::{645FF040-5081-101B-9EC6-08002B30309D}";
+const SHOTS = join(ROOT, "out", "screenshots");
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+  mkdirSync(SHOTS, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+});
+
+// Every transition and animation of the page has run to its end.
+async function settled(page) {
+  await page.evaluate(() =>
+    Promise.all(document.getAnimations().map((a) => a.finished)),
+  );
+}
+
+async function openDesk(host, label = "desk-0") {
+  const page = await browser.newPage();
+  await noteAnswers(page);
+  const query = new URLSearchParams({ label, token: host.bridge.token });
+  await page.goto(`${host.origin}/desk?${query}`);
+  await page
+    .locator("main.desk [data-path]")
+    .first()
+    .waitFor({ timeout: 30000 });
+  return page;
+}
+
+test("the Trash stands in the top-left cell and the other items follow column by column", async () => {
+  const files = Array.from({ length: 9 }, (_, i) => `file${i}.txt`);
+  const prepared = prepareHome(["Projects/", ...files]);
+  const host = await startHost({ home: prepared.home, env: prepared.env });
+  try {
+    const page = await openDesk(host);
+    let tiles = [];
+    await waitFor(async () => (tiles = await looseTiles(page)).length === 11);
+    assert.equal(tiles.length, 11, JSON.stringify(tiles));
+    assert.deepEqual(tiles[0], { path: TRASH, drop: "bin", x: 12, y: 12 });
+    // The viewport is 720 high: seven cells of 92 per column.
+    const columns = tiles.map((t) => [t.x, t.y]);
+    assert.deepEqual(
+      columns,
+      Array.from({ length: 11 }, (_, i) => [
+        12 + Math.floor(i / 7) * 88,
+        12 + (i % 7) * 92,
+      ]),
+    );
+    const projects = tiles.find((t) => t.path.endsWith("/Projects"));
+    assert.equal(projects.drop, `folder:${join(prepared.desktop, "Projects")}`);
+    await page.close();
+  } finally {
+    await host.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+});
+
+test("fences show their items, a portal follows its folder, and both themes look right", async () => {
+  const prepared = prepareHome([
+    "Report.pdf",
+    "budget.xlsx",
+    "holiday.jpg",
+    "notes.txt",
+    "Clients/",
+  ]);
+  const portalDir = join(prepared.home, "Projects");
+  mkdirSync(join(portalDir, "website"), { recursive: true });
+  writeFileSync(join(portalDir, "plan.md"), "plan");
+  const host = await startHost({ home: prepared.home, env: prepared.env });
+  const d = (name) => join(prepared.desktop, name);
+  try {
+    await writeDoc(host, "layout", {
+      version: 1,
+      hidden: false,
+      loose: {},
+      fences: [
+        fence("work", {
+          title: "Work",
+          x: 240,
+          y: 40,
+          hue: 210,
+          items: [d("Report.pdf"), d("BUDGET.XLSX"), d("gone.txt")],
+        }),
+        fence("proj", {
+          kind: "portal",
+          title: "Projects",
+          x: 640,
+          y: 40,
+          w: 400,
+          h: 260,
+          hue: 150,
+          portal: { root: portalDir, sub: "" },
+        }),
+        fence("rolled", {
+          title: "Archive",
+          x: 240,
+          y: 320,
+          rolled: true,
+          hue: 25,
+        }),
+      ],
+    });
+    const page = await openDesk(host);
+    await page.locator('[data-fence="proj"] [data-path]').first().waitFor();
+    assert.deepEqual(await fencePaths(page, "work"), [
+      d("Report.pdf"),
+      d("budget.xlsx"),
+    ]);
+    assert.equal(
+      await page.locator('[data-fence="work"] .count').textContent(),
+      "2",
+    );
+    assert.deepEqual(await fencePaths(page, "proj"), [
+      join(portalDir, "website"),
+      join(portalDir, "plan.md"),
+    ]);
+    const loose = (await looseTiles(page)).map((t) => t.path);
+    assert.ok(
+      !loose.includes(d("Report.pdf")) && loose.includes(d("notes.txt")),
+    );
+
+    // A file made in the portal's folder, once it is watched, shows up
+    // without being asked for.
+    await page.waitForFunction(() => window.__answered.includes("watch_set"));
+    writeFileSync(join(portalDir, "todo.txt"), "todo");
+    assert.ok(
+      await waitFor(async () =>
+        (await fencePaths(page, "proj")).includes(join(portalDir, "todo.txt")),
+      ),
+      "the portal shows the new file",
+    );
+
+    // Double-clicking a folder in the portal goes into it; "‹" comes back.
+    await page.dblclick(`[data-path="${join(portalDir, "website")}"]`);
+    await page.locator('[data-fence="proj"] .crumb').waitFor();
+    assert.equal(
+      await page.locator('[data-fence="proj"] .title').textContent(),
+      "Projects › website",
+    );
+    await page.click('[data-fence="proj"] button[title="Up one level"]');
+    await page
+      .locator('[data-fence="proj"] .crumb')
+      .waitFor({ state: "detached" });
+
+    await page.addStyleTag({ content: WALLPAPER });
+    await page.mouse.move(5, 700);
+    await settled(page);
+    await page.screenshot({ path: join(SHOTS, "desk-dark.png") });
+    await page.close();
+
+    // The light theme, as a window that starts with it chosen draws it.
+    await writeDoc(host, "settings", { theme: "light" });
+    const light = await openDesk(host);
+    await light
+      .locator('main.desk.light [data-fence="proj"] [data-path]')
+      .first()
+      .waitFor();
+    await light.addStyleTag({ content: WALLPAPER });
+    await light.mouse.move(5, 700);
+    await settled(light);
+    await light.screenshot({ path: join(SHOTS, "desk-light.png") });
+    await light.close();
+  } finally {
+    await host.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+});
+
+test("a fence moved to the other monitor by one window is shown by the other window", async (t) => {
+  const server = await startXorg();
+  if (server.skip) return t.skip(server.skip);
+  const prepared = prepareHome(["a.txt"]);
+  let host;
+  try {
+    await randr(server.display, [
+      "--output",
+      "DUMMY0",
+      "--mode",
+      "1280x1024",
+      "--pos",
+      "0x0",
+      "--primary",
+    ]);
+    await randr(server.display, ["--addmode", "DUMMY1", "1280x1024"]);
+    await randr(server.display, [
+      "--output",
+      "DUMMY1",
+      "--mode",
+      "1280x1024",
+      "--pos",
+      "1280x0",
+    ]);
+    host = await startHost({
+      home: prepared.home,
+      env: { ...prepared.env, DISPLAY: server.display },
+    });
+    const first = await openDesk(host, "desk-0");
+    const second = await openPage(browser, host, "/desk", "desk-1");
+    await second.locator("main.desk").waitFor();
+    // A fence that stays on the second monitor shows when the write has arrived.
+    const layout = (monitor) => ({
+      version: 1,
+      hidden: false,
+      loose: {},
+      fences: [
+        fence("moving", { title: "Moving", monitor }),
+        fence("staying", { title: "Staying", monitor: 1, x: 800 }),
+      ],
+    });
+    // The first window creates the fence on its own monitor ...
+    await writeDoc(host, "layout", layout(0), "desk-0");
+    await second.locator('[data-fence="staying"]').waitFor();
+    assert.equal(await second.locator('[data-fence="moving"]').count(), 0);
+    // ... then moves it to the other one.
+    await writeDoc(host, "layout", layout(1), "desk-0");
+    await second.locator('[data-fence="moving"]').waitFor();
+    await first.close();
+    await second.close();
+  } finally {
+    await host?.stop();
+    await server.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+});
