@@ -43,7 +43,7 @@ describe("a drop on the Recycle Bin", () => {
     expect(desk.layout.value.fences[0]?.items).toEqual([]);
     expect(desk.layout.value.loose).toEqual({});
     expect(desk.undo).toEqual([]);
-    expect(desk.notices.texts).toEqual(["2 items moved to the Recycle Bin"]);
+    expect(desk.notices.texts).toEqual(["2 items moved to the Trash"]);
   });
 });
 

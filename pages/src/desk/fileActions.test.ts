@@ -128,7 +128,7 @@ describe("delete", () => {
     expect(d.has(`${DESKTOP}/a.txt`)).toBe(false);
     expect(desk.layout.value.fences[0]?.items).toEqual([]);
     expect(state.selection.size).toBe(0);
-    expect(desk.notices.texts).toEqual(["1 items moved to the Recycle Bin"]);
+    expect(desk.notices.texts).toEqual(["1 items moved to the Trash"]);
     expect(desk.undo).toEqual([]);
   });
 
@@ -141,6 +141,6 @@ describe("delete", () => {
     await trashSelection(desk.access, state);
     expect(desk.layout.value.fences[0]?.items).toEqual([`${DESKTOP}/b.txt`]);
     expect([...state.selection]).toEqual([`${DESKTOP}/b.txt`]);
-    expect(desk.notices.texts).toEqual(["1 items moved to the Recycle Bin", errorText(INJECTED)]);
+    expect(desk.notices.texts).toEqual(["1 items moved to the Trash", errorText(INJECTED)]);
   });
 });
