@@ -1,0 +1,172 @@
+// WebKitGTK, the engine users run, driven over W3C WebDriver: Debian's
+// WebKitWebDriver with WebKitGTK's own MiniBrowser as the browser, spoken to
+// with plain HTTP from node. A session opens pages, runs script in them,
+// moves the pointer and takes screenshots.
+import { spawn, execFileSync } from "node:child_process";
+import { createServer } from "node:net";
+import { writeFileSync } from "node:fs";
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Where Debian puts WebKitGTK's MiniBrowser. */
+export function miniBrowser() {
+  const files = execFileSync("dpkg", ["-L", "libwebkit2gtk-4.1-0"], {
+    encoding: "utf8",
+  });
+  const found = files.split("\n").find((f) => f.endsWith("/MiniBrowser"));
+  if (!found) throw new Error("MiniBrowser is not installed");
+  return found;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function call(base, method, path, body) {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: body === undefined ? {} : { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = await response.json();
+  if (!response.ok) {
+    const { error, message } = reply.value ?? {};
+    throw new Error(`WebDriver ${method} ${path}: ${error} ${message}`);
+  }
+  return reply.value;
+}
+
+/**
+ * Starts WebKitWebDriver on `display` and opens a MiniBrowser session in it.
+ * The page's viewport is `width` × `height` CSS pixels where the window
+ * manager allows.
+ */
+export async function startWebKit({
+  display = process.env.DISPLAY,
+  width = 1280,
+  height = 720,
+} = {}) {
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let stderr = "";
+  driver.stderr.on("data", (d) => (stderr += d));
+  const exited = new Promise((resolve) => driver.on("exit", resolve));
+  const base = `http://127.0.0.1:${port}`;
+  let ready = false;
+  for (let i = 0; i < 200 && !ready && driver.exitCode === null; i++) {
+    try {
+      ready = (await call(base, "GET", "/status")).ready !== undefined;
+    } catch {
+      await sleep(50);
+    }
+  }
+  if (!ready) {
+    driver.kill("SIGKILL");
+    throw new Error(`WebKitWebDriver did not start: ${stderr}`);
+  }
+  const session = await call(base, "POST", "/session", {
+    capabilities: {
+      alwaysMatch: {
+        "webkitgtk:browserOptions": {
+          binary: miniBrowser(),
+          args: ["--automation"],
+        },
+      },
+    },
+  });
+  const s = `/session/${session.sessionId}`;
+  await call(base, "POST", `${s}/window/rect`, { width, height }).catch(
+    () => {},
+  );
+
+  const browser = {
+    /** Opens an address in the session's window. */
+    goto: (url) => call(base, "POST", `${s}/url`, { url }),
+    /**
+     * Runs `fn` (a function) in the page with `args`; a promise it returns is
+     * awaited. Answers its JSON value.
+     */
+    evaluate: (fn, ...args) =>
+      call(base, "POST", `${s}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1];
+          Promise.resolve((${fn.toString()}).apply(null, Array.from(arguments).slice(0, -1)))
+            .then((v) => done({ ok: v === undefined ? null : v }), (e) => done({ error: String(e) }));`,
+        args,
+      }).then((r) => {
+        if (r && "error" in r) throw new Error(r.error);
+        return r?.ok;
+      }),
+    /** Polls `fn` in the page until it answers true; false when the bound runs out. */
+    async waitFor(fn, args = [], { tries = 300, delay = 50 } = {}) {
+      for (let i = 0; i < tries; i++) {
+        if (await browser.evaluate(fn, ...args).catch(() => false)) return true;
+        await sleep(delay);
+      }
+      return false;
+    },
+    /** Presses the primary button at `from`, moves in `steps` to `to` and releases. */
+    drag: (from, to, steps = 10) => {
+      const moves = [];
+      for (let i = 1; i <= steps; i++) {
+        moves.push({
+          type: "pointerMove",
+          duration: 16,
+          origin: "viewport",
+          x: Math.round(from.x + ((to.x - from.x) * i) / steps),
+          y: Math.round(from.y + ((to.y - from.y) * i) / steps),
+        });
+      }
+      return call(base, "POST", `${s}/actions`, {
+        actions: [
+          {
+            type: "pointer",
+            id: "mouse",
+            parameters: { pointerType: "mouse" },
+            actions: [
+              {
+                type: "pointerMove",
+                duration: 0,
+                origin: "viewport",
+                x: from.x,
+                y: from.y,
+              },
+              { type: "pointerDown", button: 0 },
+              ...moves,
+              { type: "pointerUp", button: 0 },
+            ],
+          },
+        ],
+      });
+    },
+    /** Saves a PNG of the page's viewport. */
+    async screenshot(path) {
+      const data = await call(base, "GET", `${s}/screenshot`);
+      writeFileSync(path, Buffer.from(data, "base64"));
+    },
+  };
+
+  return {
+    browser,
+    async stop() {
+      await call(base, "DELETE", s).catch(() => {});
+      if (driver.exitCode === null) driver.kill("SIGTERM");
+      await exited;
+    },
+  };
+}
+
+/** The address of a route of the host as window `label`, as the tests open it. */
+export function pageUrl(host, route, label) {
+  const query = new URLSearchParams({ label, token: host.bridge.token });
+  return `${host.origin}${route}?${query}`;
+}
