@@ -1,0 +1,328 @@
+// The aquarium game in Chromium on a test page of its own: the renderer draws
+// everything, and the view's controls, cards, texts and saves work.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { launchChromium } from "./support/browser.mjs";
+import { startPageServer } from "./support/vitePage.mjs";
+
+const SHOTS = process.env.AQUARIUM_SHOTS;
+const COMPACT = [420, 246];
+const EXPANDED = [1180, 780];
+const HOUR = 3_600_000;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startPageServer();
+  browser = await launchChromium();
+  if (SHOTS) mkdirSync(SHOTS, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function harness(viewport = { width: 1240, height: 820 }) {
+  const page = await browser.newPage({ viewport });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.goto(`${server.origin}/src/games/aquarium/harness.html`);
+  await page.waitForSelector("body[data-ready]", { timeout: 120_000 });
+  return { page, problems };
+}
+
+async function shot(page, name) {
+  if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+}
+
+function save(change = {}) {
+  return {
+    version: 1,
+    lastSeen: Date.now(),
+    created: Date.now(),
+    pearls: 0,
+    fish: [
+      { id: 1, species: "strimling", x: 200, y: 150, hunger: 0.8, mood: 0.8 },
+      { id: 2, species: "knubbis", x: 400, y: 200, hunger: 0.8, mood: 0.8 },
+    ],
+    ...change,
+  };
+}
+
+async function mountView(page, props, [width, height]) {
+  await page.evaluate(
+    ([props, width, height]) =>
+      window.aquariumTest.mount(
+        {
+          locale: "en",
+          mode: "compact",
+          active: true,
+          lowPower: false,
+          reducedMotion: false,
+          ...props,
+        },
+        width,
+        height,
+      ),
+    [props, width, height],
+  );
+  // The game saves on its first frame.
+  await page.waitForFunction(() => window.aquariumTest.saves.length > 0);
+}
+
+const lastSave = (page) =>
+  page.evaluate(() => window.aquariumTest.saves.at(-1));
+const saveCount = (page) =>
+  page.evaluate(() => window.aquariumTest.saves.length);
+
+describe("the aquarium renderer", () => {
+  it("draws every species, item and background by day and night, and every shop picture", async () => {
+    const { page, problems } = await harness();
+    const { errors, blank } = await page.evaluate(() =>
+      window.aquariumTest.drawEverything(),
+    );
+    assert.deepEqual(errors, []);
+    // Tanks have a picture of their own in the shop; an unknown id draws nothing.
+    assert.deepEqual(blank, ["tank0", "tank1", "tank2", "tank3", "nothing"]);
+    const light = {};
+    for (const day of [1, 0]) {
+      await page.evaluate(
+        (day) => window.aquariumTest.showShowcase("lagoon", day, 1200, 520),
+        day,
+      );
+      light[day] = await page.evaluate(() =>
+        window.aquariumTest.stats("#showcase"),
+      );
+      await shot(page, `renderer-lagoon-day${day}`);
+    }
+    assert.ok(
+      light[1].variety > 0.05,
+      `a full scene has many colours (${light[1].variety})`,
+    );
+    assert.ok(
+      light[0].brightness < light[1].brightness * 0.7,
+      "night darkens the tank",
+    );
+    for (const bg of ["deep", "jungle", "sunset"]) {
+      await page.evaluate(
+        (bg) => window.aquariumTest.showShowcase(bg, 1, 900, 400),
+        bg,
+      );
+      await shot(page, `renderer-${bg}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe("the aquarium view", () => {
+  for (const [name, props, title] of [
+    [
+      "Swedish after 3 hours",
+      { locale: "sv", initialState: save({ lastSeen: Date.now() - 3 * HOUR }) },
+      "Medan du var borta (3 h)",
+    ],
+    [
+      "English after 2 days 5 hours",
+      { initialState: save({ lastSeen: Date.now() - 53 * HOUR }) },
+      "While you were away (2 days 5 h)",
+    ],
+    [
+      "English after 8 days",
+      { initialState: save({ lastSeen: Date.now() - 192 * HOUR }) },
+      "While you were away (over a week)",
+    ],
+  ]) {
+    it(`shows the absence card: ${name}`, async () => {
+      const { page, problems } = await harness();
+      await mountView(page, props, COMPACT);
+      const card = page.locator(".aquarium [role=status] h2");
+      assert.equal(await card.textContent(), title);
+      await shot(page, `absence-${props.locale ?? "en"}`);
+      await page.locator(".aquarium button.primary").click();
+      await page.waitForSelector(".aquarium h2", { state: "detached" });
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  it("catches up a short absence without a card and saves the present", async () => {
+    const { page } = await harness();
+    const before = Date.now();
+    await mountView(
+      page,
+      { initialState: save({ lastSeen: before - 45_000 }) },
+      COMPACT,
+    );
+    assert.equal(await page.locator(".aquarium h2").count(), 0);
+    assert.ok((await lastSave(page)).lastSeen >= before - 1_000);
+    await page.close();
+  });
+
+  it("shows the pearl count, asks to be enlarged, saves when stopped and reads a locale it lacks in Swedish", async () => {
+    const { page } = await harness();
+    await mountView(
+      page,
+      { locale: "de", initialState: save({ pearls: 57.9 }) },
+      COMPACT,
+    );
+    assert.equal(await page.locator(".pearl-count").textContent(), "57");
+    assert.equal(
+      await page.locator(".pearl-chip").getAttribute("aria-label"),
+      "57 pärlor",
+    );
+    await page.getByRole("button", { name: "Förstora akvariet" }).click();
+    assert.deepEqual(await page.evaluate(() => window.aquariumTest.calls), [
+      "expand",
+    ]);
+    const saves = await saveCount(page);
+    await page.evaluate(() => window.aquariumTest.set({ active: false }));
+    await page.waitForFunction(
+      (n) => window.aquariumTest.saves.length > n,
+      saves,
+    );
+    await page.close();
+  });
+
+  for (const [mode, size, wipes] of [
+    ["compact", COMPACT, false],
+    ["expanded", EXPANDED, true],
+  ]) {
+    it(`a 30 pixel drag in ${mode} mode ${wipes ? "wipes algae" : "feeds and wipes nothing"}`, async () => {
+      const { page } = await harness();
+      await mountView(page, { mode, initialState: save({ algae: 0.6 }) }, size);
+      const box = await page.locator("canvas.scene").boundingBox();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      for (let i = 1; i <= 6; i++) await page.mouse.move(x + 5 * i, y);
+      await page.mouse.up();
+      const count = await saveCount(page);
+      // Wait for a save that follows the gesture (at once or by the periodic save).
+      await page.waitForFunction(
+        (n) => window.aquariumTest.saves.length > n,
+        count,
+        { timeout: 20_000 },
+      );
+      const algae = (await lastSave(page)).algae;
+      if (wipes) assert.ok(algae < 0.6, `algae wiped (${algae})`);
+      else assert.ok(algae >= 0.6, `algae untouched (${algae})`);
+      await page.close();
+    });
+  }
+
+  it("wiping the glass clean says so once", async () => {
+    const { page } = await harness();
+    await mountView(
+      page,
+      { mode: "expanded", initialState: save({ algae: 0.06 }) },
+      EXPANDED,
+    );
+    const box = await page.locator("canvas.scene").boundingBox();
+    await page.mouse.move(box.x + 100, box.y + 300);
+    await page.mouse.down();
+    for (let i = 1; i <= 30; i++)
+      await page.mouse.move(box.x + 100 + 25 * i, box.y + 300 + (i % 2) * 40);
+    await page.mouse.up();
+    await page.getByText("The glass is clear again.").waitFor();
+    // Algae grow back a little every second after the wipe.
+    assert.ok((await lastSave(page)).algae < 0.001);
+    await page.close();
+  });
+
+  it("disables fish purchases in a full tank and tanks out of order, and buys a plant", async () => {
+    const { page, problems } = await harness({
+      width: EXPANDED[0] + 20,
+      height: EXPANDED[1] + 20,
+    });
+    const fish = Array.from({ length: 12 }, (_, i) => ({
+      id: i + 1,
+      species: "lyktfisk",
+      x: 100 + 50 * i,
+      y: 200,
+    }));
+    await mountView(
+      page,
+      { mode: "expanded", initialState: save({ fish, tank: 1, pearls: 5000 }) },
+      EXPANDED,
+    );
+    const fishButton = page.locator('.row[data-id="pilhaj"] button');
+    assert.equal(await fishButton.isDisabled(), true);
+    assert.equal(
+      await fishButton.getAttribute("title"),
+      "The tank is full. Buy a bigger one in the shop.",
+    );
+    assert.equal(
+      await page.locator('.row[data-id="tank3"] button').isDisabled(),
+      true,
+    );
+    assert.equal(
+      await page.locator('.row[data-id="tank2"] button').isDisabled(),
+      false,
+    );
+    assert.equal(
+      await page.locator('.row[data-id="tank1"] .state').textContent(),
+      "Owned",
+    );
+    await page.locator('.row[data-id="kelp"] button').click();
+    await page.getByText("Ribbon kelp is in place.").waitFor();
+    await page.waitForFunction(() =>
+      window.aquariumTest.saves.at(-1).items.includes("kelp"),
+    );
+    assert.equal(
+      await page.locator('.row[data-id="kelp"] .state').textContent(),
+      "Owned",
+    );
+    await page.locator('.row[data-id="tank2"] button').click();
+    await page.getByText("The tank now holds 18 fish.").waitFor();
+    await shot(page, "expanded-shop");
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("selects a fish from the list, renames it, and cares for the tank", async () => {
+    const { page, problems } = await harness({
+      width: EXPANDED[0] + 20,
+      height: EXPANDED[1] + 20,
+    });
+    await mountView(
+      page,
+      { mode: "expanded", initialState: save({ algae: 0.5, water: 0.3 }) },
+      EXPANDED,
+    );
+    await page.getByRole("tab", { name: "Fish" }).click();
+    await page.locator('[data-fish="2"]').click();
+    const input = page.getByPlaceholder("Name this fish");
+    await input.fill("  Bubbles\u0007 ");
+    await page.waitForFunction(
+      () => window.aquariumTest.saves.at(-1).fish[1].name === "Bubbles",
+    );
+    assert.match(await page.locator(".card .title").textContent(), /Bubbles/);
+    assert.match(
+      await page.locator(".card .age").textContent(),
+      /In the tank for \d+ min/,
+    );
+    await shot(page, "expanded-fish");
+    await page.getByRole("tab", { name: "Tank" }).click();
+    await page.getByRole("button", { name: "Clean the glass" }).click();
+    await page.getByText("The glass is clear again.").waitFor();
+    await page.getByRole("button", { name: "Change water" }).click();
+    await page.getByText("Fresh water! The fish are delighted.").waitFor();
+    await page.waitForFunction(() => {
+      const last = window.aquariumTest.saves.at(-1);
+      return last.algae < 0.001 && last.water > 0.999;
+    });
+    await shot(page, "expanded-tank");
+    await page.getByRole("button", { name: "Close" }).last().click();
+    assert.deepEqual(await page.evaluate(() => window.aquariumTest.calls), [
+      "collapse",
+    ]);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
