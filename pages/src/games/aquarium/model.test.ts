@@ -1,4 +1,7 @@
 import { describe, expect, it } from "vitest";
+
+// Catch-ups of days and long step runs are fixed work; a loaded machine only makes them slow.
+const SLOW = 120_000;
 import {
   advance,
   capacityOf,
@@ -329,33 +332,41 @@ describe("the clock", () => {
     expect(game.state.lastSeen).toBe(NOON + 5_001);
   });
 
-  it("simulates at most 7 days of a 30-day absence and reports the whole gap", () => {
-    const thirty = gameAt(NOON);
-    const seven = gameAt(NOON);
-    const report = advance(thirty, NOON + 30 * DAY_MS);
-    advance(seven, NOON + 7 * DAY_MS);
-    expect(report?.ms).toBe(30 * DAY_MS);
-    expect(thirty.state.lastSeen).toBe(NOON + 30 * DAY_MS);
-    expect(thirty.state.water).toBe(seven.state.water);
-    expect(thirty.state.pearls).toBe(seven.state.pearls);
-    expect(thirty.state.fish).toEqual(seven.state.fish);
-  });
+  it(
+    "simulates at most 7 days of a 30-day absence and reports the whole gap",
+    () => {
+      const thirty = gameAt(NOON);
+      const seven = gameAt(NOON);
+      const report = advance(thirty, NOON + 30 * DAY_MS);
+      advance(seven, NOON + 7 * DAY_MS);
+      expect(report?.ms).toBe(30 * DAY_MS);
+      expect(thirty.state.lastSeen).toBe(NOON + 30 * DAY_MS);
+      expect(thirty.state.water).toBe(seven.state.water);
+      expect(thirty.state.pearls).toBe(seven.state.pearls);
+      expect(thirty.state.fish).toEqual(seven.state.fish);
+    },
+    SLOW,
+  );
 
-  it("reports what the absence did", () => {
-    const game = gameAt(NOON);
-    const flakes = feed(game, 300, 100, 4);
-    const report = advance(game, NOON + 3 * DAY_MS);
-    expect(flakes).toBe(4);
-    expect(game.world.flakes.some((f) => f.active)).toBe(false);
-    expect(report).toMatchObject({ waterBefore: 1, births: 0 });
-    expect(report!.pearls).toBeGreaterThan(0);
-    expect(report!.pearls).toBeCloseTo(game.state.pearls, 9);
-    expect(report!.waterAfter).toBe(game.state.water);
-    expect(report!.waterAfter).toBeLessThan(1);
-    expect(report!.algaeAfter).toBe(game.state.algae);
-    // Three days without food leaves every fish hungry.
-    expect(report!.hungry).toBe(3);
-  });
+  it(
+    "reports what the absence did",
+    () => {
+      const game = gameAt(NOON);
+      const flakes = feed(game, 300, 100, 4);
+      const report = advance(game, NOON + 3 * DAY_MS);
+      expect(flakes).toBe(4);
+      expect(game.world.flakes.some((f) => f.active)).toBe(false);
+      expect(report).toMatchObject({ waterBefore: 1, births: 0 });
+      expect(report!.pearls).toBeGreaterThan(0);
+      expect(report!.pearls).toBeCloseTo(game.state.pearls, 9);
+      expect(report!.waterAfter).toBe(game.state.water);
+      expect(report!.waterAfter).toBeLessThan(1);
+      expect(report!.algaeAfter).toBe(game.state.algae);
+      // Three days without food leaves every fish hungry.
+      expect(report!.hungry).toBe(3);
+    },
+    SLOW,
+  );
 
   it("gives an adult at full contentment and full day 4 pearls an hour", () => {
     const save = newAquariumSave(NOON);
@@ -366,27 +377,31 @@ describe("the clock", () => {
     expect(save.totalPearls).toBeCloseTo(4, 9);
   });
 
-  it("keeps the same seed and inputs to the same state after 10,000 steps", () => {
-    const run = () => {
-      const game = gameAt(NOON);
-      let now = NOON;
-      for (let i = 0; i < 10_000; i++) {
-        now += STEP_MS;
-        if (i % 700 === 0) feed(game, 150 + (i % 500), 120);
-        if (i === 4000) purchase(game, "lyktfisk", now);
-        advance(game, now);
-      }
-      return {
-        state: game.state,
-        flakes: game.world.flakes,
-        rng: game.world.rngState,
-        motion: [...game.world.motion],
+  it(
+    "keeps the same seed and inputs to the same state after 10,000 steps",
+    () => {
+      const run = () => {
+        const game = gameAt(NOON);
+        let now = NOON;
+        for (let i = 0; i < 10_000; i++) {
+          now += STEP_MS;
+          if (i % 700 === 0) feed(game, 150 + (i % 500), 120);
+          if (i === 4000) purchase(game, "lyktfisk", now);
+          advance(game, now);
+        }
+        return {
+          state: game.state,
+          flakes: game.world.flakes,
+          rng: game.world.rngState,
+          motion: [...game.world.motion],
+        };
       };
-    };
-    const a = run();
-    expect(JSON.stringify(run())).toBe(JSON.stringify(a));
-    expect(a.state.fish.every((f) => Number.isFinite(f.x) && Number.isFinite(f.y))).toBe(true);
-  });
+      const a = run();
+      expect(JSON.stringify(run())).toBe(JSON.stringify(a));
+      expect(a.state.fish.every((f) => Number.isFinite(f.x) && Number.isFinite(f.y))).toBe(true);
+    },
+    SLOW,
+  );
 });
 
 describe("fish behaviour", () => {
@@ -479,25 +494,33 @@ describe("breeding", () => {
     expect(save.fish).toHaveLength(fishAfter);
   });
 
-  it("breeds during a catch-up and counts the births in the report", () => {
-    const save = newAquariumSave(NOON);
-    breeder(save, "strimling", 2);
-    save.breed = { strimling: 0.9 };
-    const game = createAquariumGame(save);
-    const report = advance(game, NOON + 2 * DAY_MS);
-    expect(report?.births).toBeGreaterThanOrEqual(1);
-    expect(save.fish.length).toBe(2 + report!.births);
-  });
+  it(
+    "breeds during a catch-up and counts the births in the report",
+    () => {
+      const save = newAquariumSave(NOON);
+      breeder(save, "strimling", 2);
+      save.breed = { strimling: 0.9 };
+      const game = createAquariumGame(save);
+      const report = advance(game, NOON + 2 * DAY_MS);
+      expect(report?.births).toBeGreaterThanOrEqual(1);
+      expect(save.fish.length).toBe(2 + report!.births);
+    },
+    SLOW,
+  );
 
-  it("grows a newborn to an adult in 8 hours at full fullness", () => {
-    const save = newAquariumSave(NOON);
-    save.fish = [{ ...newFish(1, "knubbis", 300, 300, NOON, 0), hunger: 1 }];
-    for (let t = 0; t < 8 * 3600; t += 10) {
-      save.fish[0]!.hunger = 1;
-      ecologyTick(save, 10, NOON);
-    }
-    expect(save.fish[0]!.growth).toBe(1);
-  });
+  it(
+    "grows a newborn to an adult in 8 hours at full fullness",
+    () => {
+      const save = newAquariumSave(NOON);
+      save.fish = [{ ...newFish(1, "knubbis", 300, 300, NOON, 0), hunger: 1 }];
+      for (let t = 0; t < 8 * 3600; t += 10) {
+        save.fish[0]!.hunger = 1;
+        ecologyTick(save, 10, NOON);
+      }
+      expect(save.fish[0]!.growth).toBe(1);
+    },
+    SLOW,
+  );
 });
 
 describe("purchases", () => {

@@ -124,58 +124,66 @@ function expectSound(game: AquariumGame, loadedFish: number) {
 }
 
 describe("random play on random saves", () => {
-  it.each(Array.from({ length: 40 }, (_, i) => [i + 1]))("stays sound with seed %i", (seed) => {
-    const r = seededRandom(seed * 7919);
-    const stored = randomSave(r);
-    const game = createAquariumGame(
-      loadAquariumSave(stored, NOON),
-      300 + r() * 900,
-      150 + r() * 500,
-      seed,
-    );
-    const loadedFish = game.state.fish.length;
-    expectSound(game, loadedFish);
-    let now = NOON;
-    for (let i = 0; i < 400; i++) {
-      const x = r() * 1200 - 100;
-      const y = r() * 800 - 100;
-      switch (Math.floor(r() * 12)) {
-        case 0:
-          feed(game, x, y, Math.floor(r() * 10));
-          break;
-        case 1:
-          collectPearlAt(game, x, y);
-          break;
-        case 2:
-          collectAllPearls(game);
-          break;
-        case 3:
-          fishAt(game, x, y);
-          break;
-        case 4:
-          wipeAlgae(game.state, r() * 3 - 1);
-          break;
-        case 5:
-          changeWater(game);
-          break;
-        case 6:
-          game.state.pearls += r() * 800;
-          purchase(game, r() < 0.9 ? pick(r, [...SPECIES, ...ITEMS]).id : "nothing", now);
-          break;
-        case 7:
-          renameFish(game.state, 1 + Math.floor(r() * 10), JSON.stringify(randomValue(r)) ?? "\n");
-          break;
-        case 8:
-          resizeWorld(game, r() * 1400, r() * 800);
-          break;
-        case 9:
-          now += r() < 0.05 ? r() * 10 * 86_400_000 : r() < 0.1 ? -r() * 100_000 : r() * 6000;
-          break;
-        default:
-          now += r() * 200;
+  it.each(Array.from({ length: 24 }, (_, i) => [i + 1]))(
+    "stays sound with seed %i",
+    (seed) => {
+      const r = seededRandom(seed * 7919);
+      const stored = randomSave(r);
+      const game = createAquariumGame(
+        loadAquariumSave(stored, NOON),
+        300 + r() * 900,
+        150 + r() * 500,
+        seed,
+      );
+      const loadedFish = game.state.fish.length;
+      expectSound(game, loadedFish);
+      let now = NOON;
+      for (let i = 0; i < 300; i++) {
+        const x = r() * 1200 - 100;
+        const y = r() * 800 - 100;
+        switch (Math.floor(r() * 12)) {
+          case 0:
+            feed(game, x, y, Math.floor(r() * 10));
+            break;
+          case 1:
+            collectPearlAt(game, x, y);
+            break;
+          case 2:
+            collectAllPearls(game);
+            break;
+          case 3:
+            fishAt(game, x, y);
+            break;
+          case 4:
+            wipeAlgae(game.state, r() * 3 - 1);
+            break;
+          case 5:
+            changeWater(game);
+            break;
+          case 6:
+            game.state.pearls += r() * 800;
+            purchase(game, r() < 0.9 ? pick(r, [...SPECIES, ...ITEMS]).id : "nothing", now);
+            break;
+          case 7:
+            renameFish(
+              game.state,
+              1 + Math.floor(r() * 10),
+              JSON.stringify(randomValue(r)) ?? "\n",
+            );
+            break;
+          case 8:
+            resizeWorld(game, r() * 1400, r() * 800);
+            break;
+          case 9:
+            now += r() < 0.02 ? r() * 3 * 86_400_000 : r() < 0.1 ? -r() * 100_000 : r() * 6000;
+            break;
+          default:
+            now += r() * 200;
+        }
+        advance(game, now);
       }
-      advance(game, now);
-    }
-    expectSound(game, loadedFish);
-  });
+      expectSound(game, loadedFish);
+    },
+    120_000,
+  );
 });

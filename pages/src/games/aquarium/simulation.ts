@@ -279,7 +279,17 @@ export function ecologyTick(
   world?: AquariumWorld,
   report?: AbsenceReport,
 ): void {
-  const day = dayFactor(t);
+  tickAtDay(state, dt, t, dayFactor(t), world, report);
+}
+
+function tickAtDay(
+  state: AquariumSave,
+  dt: number,
+  t: number,
+  day: number,
+  world?: AquariumWorld,
+  report?: AbsenceReport,
+): void {
   if (world) world.day = day;
   let load = 0;
   for (const fish of state.fish) load += 0.3 + 0.7 * fish.growth;
@@ -383,9 +393,17 @@ export function catchUp(game: AquariumGame, gap: number): AbsenceReport {
   };
   const span = clamp(gap, 0, MAX_CATCH_UP_MS);
   const start = state.lastSeen;
+  // The day factor reads only the local hour and minute: work it out once a minute.
+  let minute = NaN;
+  let day = 0;
   for (let done = 0; done < span;) {
     const length = Math.min(CATCH_UP_TICK_MS, span - done);
-    ecologyTick(state, length / 1000, start + done, undefined, report);
+    const t = start + done;
+    if (Math.floor(t / 60_000) !== minute) {
+      minute = Math.floor(t / 60_000);
+      day = dayFactor(t);
+    }
+    tickAtDay(state, length / 1000, t, day, undefined, report);
     done += length;
   }
   state.lastSeen += gap;
