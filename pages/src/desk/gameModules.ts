@@ -4,7 +4,9 @@ import type { Component } from "vue";
 export type GameLoader = () => Promise<{ default: Component }>;
 
 /** The games by widget kind. Each game adds its own line here. */
-export const GAME_MODULES: Readonly<Record<string, GameLoader>> = {};
+export const GAME_MODULES: Readonly<Record<string, GameLoader>> = {
+  aquarium: () => import("../games/aquarium/Aquarium.vue"),
+};
 
 /** The view component of a game kind; fails for a kind that has no game. */
 export async function loadGame(

@@ -1,0 +1,211 @@
+// The aquarium in a widget fence of the real desk page: it appears, a feed
+// changes its "game-" document, a restart of the product brings the tank back,
+// and the enlarged view opens and closes.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { startHost, waitFor } from "./support/host.mjs";
+import { startProbe } from "./support/probe.mjs";
+import { launchChromium, openPage } from "./support/browser.mjs";
+import { APP_ID } from "./support/store.mjs";
+
+const FENCE = "aq1";
+const SHOTS = process.env.AQUARIUM_SHOTS;
+const CREATED = Date.now() - 3_600_000;
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+});
+
+function seed(home) {
+  const dir = join(home, "config", APP_ID);
+  mkdirSync(dir, { recursive: true });
+  const fence = {
+    id: FENCE,
+    kind: "widget",
+    widget: "aquarium",
+    title: "Akvarium",
+    monitor: 0,
+    x: 80,
+    y: 80,
+    w: 420,
+    h: 280,
+    rolled: false,
+    hue: 200,
+    iconSize: "auto",
+    sort: "manual",
+    items: [],
+  };
+  writeFileSync(
+    join(dir, "layout.json"),
+    JSON.stringify({ version: 1, fences: [fence], loose: {}, hidden: false }),
+  );
+  const fish = [1, 2, 3].map((id) => ({
+    id,
+    species: "knubbis",
+    x: 150 + 100 * id,
+    y: 150,
+    hunger: 0.5,
+    mood: 0.8,
+  }));
+  const game = {
+    version: 1,
+    lastSeen: Date.now(),
+    created: CREATED,
+    pearls: 12,
+    fish,
+  };
+  writeFileSync(join(dir, `game-${FENCE}.json`), JSON.stringify(game));
+  return join(dir, `game-${FENCE}.json`);
+}
+
+const readGame = (file) => {
+  try {
+    return JSON.parse(readFileSync(file, "utf8"));
+  } catch {
+    return null;
+  }
+};
+
+async function openDesk(host) {
+  const page = await openPage(browser, host, "/desk", "desk-0");
+  await page.setViewportSize({ width: 1280, height: 800 });
+  return page;
+}
+
+test(
+  "the aquarium lives in a widget fence, saves, survives a restart and enlarges",
+  { timeout: 300_000 },
+  async () => {
+    const home = mkdtempSync(join(tmpdir(), "corvastel-aquarium-"));
+    const file = seed(home);
+    try {
+      let host = await startHost({ home, env: { LANG: "C" } });
+      let page = await openDesk(host);
+      const fence = page.getByRole("group", { name: "Akvarium" });
+      const scene = fence.locator(".aquarium.compact canvas.scene");
+      await scene.waitFor({ timeout: 60_000 });
+      assert.equal(await fence.locator(".pearl-count").textContent(), "12");
+      if (SHOTS)
+        await page.screenshot({ path: join(SHOTS, "desk-compact.png") });
+
+      // A click on the water drops food; the hungry fish eat, and the save says so.
+      const box = await scene.boundingBox();
+      for (const [fx, fy] of [
+        [0.3, 0.3],
+        [0.5, 0.35],
+        [0.7, 0.3],
+      ]) {
+        await page.mouse.click(box.x + box.width * fx, box.y + box.height * fy);
+      }
+      assert.ok(
+        await waitFor(() => readGame(file)?.fish.some((f) => f.hunger > 0.55), {
+          tries: 240,
+          delay: 250,
+        }),
+        "a fed fish is saved fuller",
+      );
+      const fed = readGame(file);
+      assert.equal(fed.created, CREATED);
+      assert.equal(fed.version, 1);
+      await page.close();
+      await host.stop();
+
+      // The product starts again and the tank comes back as it was saved.
+      host = await startHost({ home, env: { LANG: "C" } });
+      page = await openDesk(host);
+      await page
+        .locator(".aquarium.compact canvas.scene")
+        .waitFor({ timeout: 60_000 });
+      assert.ok(
+        await waitFor(() => existsSync(file), { tries: 40, delay: 250 }),
+      );
+      const restored = readGame(file);
+      assert.equal(restored.created, CREATED);
+      assert.ok(
+        restored.fish.some((f) => f.hunger > 0.55),
+        "the fuller fish came back",
+      );
+
+      // Enlarged in the overlay, with the compact game gone; then back in the fence.
+      await page.getByRole("button", { name: "Enlarge aquarium" }).click();
+      const overlay = page.getByRole("dialog", { name: "Akvarium" });
+      await overlay
+        .locator(".aquarium.expanded canvas.scene")
+        .waitFor({ timeout: 60_000 });
+      assert.equal(await page.locator(".aquarium.compact").count(), 0);
+      await overlay.getByRole("tab", { name: "Fish" }).click();
+      assert.equal(
+        await overlay.locator("[data-fish]").count(),
+        restored.fish.length,
+      );
+      if (SHOTS)
+        await page.screenshot({ path: join(SHOTS, "desk-expanded.png") });
+      await overlay.getByRole("button", { name: "Close" }).last().click();
+      await page
+        .locator(".aquarium.compact canvas.scene")
+        .waitFor({ timeout: 60_000 });
+      assert.equal(await page.locator(".aquarium.expanded").count(), 0);
+      await page.close();
+      await host.stop();
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  },
+);
+
+test(
+  "WebKitGTK draws the aquarium in its fence",
+  { timeout: 300_000 },
+  async () => {
+    const home = mkdtempSync(join(tmpdir(), "corvastel-aquarium-webkit-"));
+    seed(home);
+    const probe = await startProbe({ home, env: { LANG: "C" } });
+    try {
+      assert.ok(
+        await probe.pageReady("desk-0", ".aquarium.compact canvas.scene"),
+        `the game appears: ${probe.output().stderr}`,
+      );
+      // Wait until frames have been drawn, then take the canvas as the engine drew it.
+      const picture = await probe.run(
+        "desk-0",
+        `const canvas = document.querySelector(".aquarium canvas.scene");
+       for (let i = 0; i < 100 && !(canvas.width > 100); i++) await new Promise((r) => setTimeout(r, 100));
+       await new Promise((r) => setTimeout(r, 1500));
+       const ctx = canvas.getContext("2d");
+       const data = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+       const colours = new Set();
+       for (let i = 0; i < data.length; i += 4 * 53) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+       return { png: canvas.toDataURL("image/png"), colours: colours.size, width: canvas.width };`,
+      );
+      assert.ok(picture.width > 100, `the canvas is sized (${picture.width})`);
+      assert.ok(
+        picture.colours > 50,
+        `the scene is drawn (${picture.colours} colours)`,
+      );
+      if (SHOTS) {
+        const base64 = picture.png.slice(picture.png.indexOf(",") + 1);
+        writeFileSync(
+          join(SHOTS, "webkit-compact.png"),
+          Buffer.from(base64, "base64"),
+        );
+      }
+    } finally {
+      await probe.stop();
+      rmSync(home, { recursive: true, force: true });
+    }
+  },
+);
