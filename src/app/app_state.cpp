@@ -4,6 +4,12 @@
 
 namespace corvastel_lib {
 
+void register_app_state(platform::StateRegistry& states) {
+  auto state = std::make_shared<AppState>();
+  states.manage(state->icons_choice());
+  states.manage(std::move(state));
+}
+
 std::shared_ptr<AppState> try_app_state(const platform::StateRegistry& states) {
   return states.try_state<AppState>();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The host's shared state, registered before the application is built and
 // kept for the whole run.
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "platform/menu_item.h"
 #include "platform/state_registry.h"
+#include "shell/icons_choice.h"
 
 namespace corvastel_lib {
 namespace platform {
@@ -34,16 +34,20 @@ class AppState {
     return std::forward<F>(change)(tray_);
   }
 
-  // Whether the desktop's own icons are to be hidden while we run. It guards
-  // nothing else, so relaxed ordering is enough; the monitor thread reads it.
-  bool icons_hidden() const { return icons_hidden_.load(std::memory_order_relaxed); }
-  void store_icons_hidden(bool hidden) { icons_hidden_.store(hidden, std::memory_order_relaxed); }
+  // Whether the desktop's own icons are to be hidden while we run; the shell
+  // reads the same choice, registered beside this state.
+  bool icons_hidden() const { return icons_->hidden(); }
+  void store_icons_hidden(bool hidden) { icons_->store_hidden(hidden); }
+  const std::shared_ptr<shell::IconsChoice>& icons_choice() const { return icons_; }
 
  private:
   std::mutex tray_mutex_;
   std::optional<TrayItems> tray_;  // guarded by tray_mutex_
-  std::atomic<bool> icons_hidden_{true};
+  std::shared_ptr<shell::IconsChoice> icons_ = std::make_shared<shell::IconsChoice>();
 };
+
+// Registers a new AppState and the shell's view of it (the icons choice).
+void register_app_state(platform::StateRegistry& states);
 
 // The registered AppState, or null when none is registered.
 std::shared_ptr<AppState> try_app_state(const platform::StateRegistry& states);

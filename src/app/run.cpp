@@ -21,7 +21,7 @@ void run(platform::LaunchCommand launch) {
   register_services(builder);
   builder.path_routes.push_back(shell::icon_route());
   builder.state.push_back(
-      [](platform::App& app) { app.states().manage(std::make_shared<AppState>()); });
+      [](platform::App& app) { register_app_state(app.states()); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {
     return dispatch_command(app, std::move(invocation));
   };

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/unique_fd.h"
+#include "platform/unique_fd.h"
 
 extern char** environ;
 
@@ -116,7 +116,7 @@ std::optional<int> spawn_watchdog(std::string_view option, std::uint32_t process
 void wait_for_process_end(std::uint32_t process_id) {
   // Ids beyond the kernel's range name no process; 0 is refused by the call.
   if (process_id > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) return;
-  const UniqueFd process(
+  const platform::UniqueFd process(
       static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(process_id), 0u)));
   if (!process) return;
 

@@ -1,13 +1,13 @@
 #include "shell/apply_icons_hidden.h"
 
-#include "app/app_state.h"
 #include "platform/app.h"
 #include "shell/desktop_icons.h"
+#include "shell/icons_choice.h"
 
 namespace corvastel_lib::shell {
 
 void apply_icons_hidden(platform::App& app) {
-  const bool hidden = app_state(app).icons_hidden();
+  const bool hidden = icons_choice(app)->hidden();
   if (find_desktop_listview()) {
     if (hidden) {
       hide_desktop_listview();

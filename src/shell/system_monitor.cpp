@@ -4,12 +4,12 @@
 #include <optional>
 #include <thread>
 
-#include "app/app_state.h"
 #include "platform/app.h"
 #include "platform/main_thread.h"
 #include "platform/monitors.h"
 #include "shell/desk_windows.h"
 #include "shell/desktop_icons.h"
+#include "shell/icons_choice.h"
 #include "shell/monitor_text.h"
 #include "shell/system_state.h"
 
@@ -22,10 +22,8 @@ std::string monitor_signature(platform::App&) {
 
 void system_monitor_loop(platform::App& app) {
   using namespace std::chrono_literals;
-  // A missing AppState is a programming error; the shared pointer keeps the
-  // flag readable for as long as this thread runs.
-  app_state(app);
-  const std::shared_ptr<AppState> state = try_app_state(app);
+  // The shared pointer keeps the choice readable for as long as this thread runs.
+  const std::shared_ptr<IconsChoice> icons = icons_choice(app);
 
   std::optional<NativeWindowId> remembered_desktop = find_desktop_listview();
   std::string remembered_signature = monitor_signature(app);
@@ -52,7 +50,7 @@ void system_monitor_loop(platform::App& app) {
     const std::optional<NativeWindowId> current_desktop = find_desktop_listview();
     // With the icons shown the icon view is not looked at.
     const bool icons_need_hiding =
-        state->icons_hidden() && (!current_desktop || desktop_listview_visible());
+        icons->hidden() && (!current_desktop || desktop_listview_visible());
     if (!current_desktop) continue;
     const bool desktop_changed = !remembered_desktop || *remembered_desktop != *current_desktop;
     if (desktop_changed || icons_need_hiding) {

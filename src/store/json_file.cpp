@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/unique_fd.h"
+#include "platform/unique_fd.h"
 #include "platform/os_name.h"
 
 namespace corvastel_lib::store {
@@ -31,7 +31,7 @@ std::optional<platform::Json> read_json_file(const std::filesystem::path& path) 
 }
 
 bool write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd) return false;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());

@@ -42,7 +42,7 @@ class DispatchCommand : public ::testing::Test {
 
   // Registers the host's state, as assembly does before the build.
   AppState& register_app_state() {
-    app_->states().manage(std::make_shared<AppState>());
+    register_app_state(app_->states());
     return app_state(*app_);
   }
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/unique_fd.h"
+#include "platform/unique_fd.h"
 #include "store/document_files.h"
 #include "store/json_file.h"
 #include "store/pretty_json.h"

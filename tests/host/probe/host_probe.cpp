@@ -74,7 +74,7 @@ std::optional<std::string> start_busy_threads(platform::App& app, int emitters, 
   platform::AppBuilder builder;
   // The shared state that run registers, which the set-up relies on.
   builder.state.push_back(
-      [](platform::App& app) { app.states().manage(std::make_shared<AppState>()); });
+      [](platform::App& app) { register_app_state(app.states()); });
   builder.setup = std::move(setup);
   run_until_exit(std::move(builder), std::move(context), ignore_run_events);
 }

@@ -26,13 +26,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/unique_fd.h"
+#include "platform/unique_fd.h"
 
 extern char** environ;
 
 namespace corvastel_test {
 
-using corvastel_lib::UniqueFd;
+using corvastel_lib::platform::UniqueFd;
 
 inline UniqueFd open_pidfd(pid_t pid) {
   return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)));

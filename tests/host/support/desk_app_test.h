@@ -19,7 +19,7 @@ class DeskAppTest : public ::testing::Test {
     std::string error;
     app_ = build_test_app({}, &error);
     if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    app_->states().manage(std::make_shared<AppState>());
+    register_app_state(app_->states());
     ASSERT_NE(app_->windows().build({.label = "desk-0", .page = "/desk", .visible = false}),
               nullptr);
   }

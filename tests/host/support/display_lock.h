@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace corvastel_lib::testing {
 

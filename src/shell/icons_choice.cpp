@@ -1,0 +1,12 @@
+#include "shell/icons_choice.h"
+
+#include "platform/app.h"
+
+namespace corvastel_lib::shell {
+
+std::shared_ptr<IconsChoice> icons_choice(platform::App& app) {
+  app.states().state<IconsChoice>();  // ends the process when none is registered
+  return app.states().try_state<IconsChoice>();
+}
+
+}  // namespace corvastel_lib::shell
