@@ -7,7 +7,7 @@
 #include "app/entry_modes.h"
 #include "app/run.h"
 #include "app/watchdog.h"
-#include "platform/process_restart.h"
+#include "platform/os/process_restart.h"
 #include "shell/desktop_icons.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "app/config_thread.h"
 #include "app/dispatch/dispatch_command.h"
-#include "platform/app.h"
-#include "platform/json.h"
-#include "platform/windows.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/json.h"
+#include "platform/runtime/windows.h"
 
 namespace bench {
 namespace {

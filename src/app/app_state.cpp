@@ -1,6 +1,6 @@
 #include "app/app_state.h"
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel_lib {
 

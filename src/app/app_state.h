@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/menu_item.h"
-#include "platform/state_registry.h"
+#include "platform/desktop/menu_item.h"
+#include "platform/runtime/state_registry.h"
 #include "shell/icons_choice.h"
 
 namespace corvastel_lib {

@@ -6,11 +6,11 @@
 #include "app/tray.h"
 #include "app/tray_language.h"
 #include "app/tray_texts.h"
-#include "platform/app.h"
-#include "platform/fatal.h"
-#include "platform/main_thread.h"
-#include "platform/menu.h"
-#include "platform/tray.h"
+#include "platform/runtime/app.h"
+#include "platform/os/fatal.h"
+#include "platform/runtime/main_thread.h"
+#include "platform/desktop/menu.h"
+#include "platform/desktop/tray.h"
 #include "store/store.h"
 
 namespace corvastel_lib {

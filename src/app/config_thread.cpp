@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/generate_context.h"
-#include "platform/fatal.h"
+#include "platform/os/fatal.h"
 
 namespace corvastel_lib {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/context.h"
+#include "platform/runtime/context.h"
 
 namespace corvastel_lib {
 

@@ -5,9 +5,9 @@
 #include "app/icons_hidden.h"
 #include "app/settings_window.h"
 #include "app/tray_texts.h"
-#include "platform/app.h"
-#include "platform/main_thread.h"
-#include "platform/ui_language.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/main_thread.h"
+#include "platform/os/ui_language.h"
 
 namespace corvastel_lib {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib {
 namespace platform {

@@ -1,7 +1,7 @@
 #include "app/icons_hidden.h"
 
 #include "app/app_state.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/main_thread.h"
 #include "shell/apply_icons_hidden.h"
 
 namespace corvastel_lib {

@@ -9,8 +9,8 @@
 #include "app/run_events.h"
 #include "app/services.h"
 #include "app/setup.h"
-#include "platform/fatal.h"
-#include "platform/process_end.h"
+#include "platform/os/fatal.h"
+#include "platform/os/process_end.h"
 #include "shell/icon_scheme.h"
 
 namespace corvastel_lib {

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "platform/app.h"
-#include "platform/context.h"
-#include "platform/process_restart.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/context.h"
+#include "platform/os/process_restart.h"
 
 namespace corvastel_lib {
 

@@ -1,6 +1,6 @@
 #include "app/run_events.h"
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "shell/desktop_icons.h"
 #include "store/store.h"
 

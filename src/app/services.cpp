@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "app/second_instance.h"
-#include "platform/default_handler.h"
-#include "platform/single_instance_service.h"
+#include "platform/desktop/default_handler.h"
+#include "platform/os/single_instance_service.h"
 
 namespace corvastel_lib {
 namespace {

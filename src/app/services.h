@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/app.h"
-#include "platform/autostart.h"
+#include "platform/runtime/app.h"
+#include "platform/desktop/autostart.h"
 
 namespace corvastel_lib {
 

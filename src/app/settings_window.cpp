@@ -1,7 +1,7 @@
 #include "app/settings_window.h"
 
-#include "platform/app.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/main_thread.h"
 
 namespace corvastel_lib {
 namespace {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel_lib {
 

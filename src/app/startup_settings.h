@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The tray's language at start: the "locale" setting when it names one of our
 // two languages exactly, else the user's interface language.
-#include "platform/json.h"
-#include "platform/ui_language.h"
+#include "platform/runtime/json.h"
+#include "platform/os/ui_language.h"
 
 namespace corvastel_lib {
 

@@ -2,7 +2,7 @@
 #include "app/icons_hidden.h"
 #include "app/settings_window.h"
 #include "app/tray.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel_lib {
 

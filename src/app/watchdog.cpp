@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os/unique_fd.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 
 namespace corvastel_lib::config {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/context.h"
+#include "platform/runtime/context.h"
 
 namespace corvastel_lib::config {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/grant.h"
+#include "platform/runtime/grant.h"
 
 namespace corvastel_lib::config {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/base64.h"
-#include "platform/address.h"
+#include "platform/runtime/address.h"
 
 namespace corvastel_lib::config {
 

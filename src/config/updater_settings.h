@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::config {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/png_structure.h"
-#include "platform/png_image.h"
+#include "platform/desktop/png_image.h"
 
 namespace corvastel_lib::config {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/assets.h"
-#include "platform/context.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/context.h"
 
 namespace corvastel_lib::config {
 

@@ -13,8 +13,8 @@
 #include "files/os_error.h"
 #include "files/path_text.h"
 #include "files/transfer.h"
-#include "platform/os_name.h"
-#include "platform/unique_fd.h"
+#include "platform/os/os_name.h"
+#include "platform/os/unique_fd.h"
 
 namespace corvastel_lib::files {
 namespace {

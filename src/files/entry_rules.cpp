@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 
-#include "platform/os_name.h"
-#include "platform/unicode_case.h"
+#include "platform/os/os_name.h"
+#include "platform/os/unicode_case.h"
 
 namespace corvastel_lib::files {
 namespace {

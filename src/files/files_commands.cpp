@@ -11,7 +11,7 @@
 #include "files/path_text.h"
 #include "files/transfer.h"
 #include "files/virtual_items.h"
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::files {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/fs_watch_fwd.h"
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib::platform {
 class App;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::files {
 

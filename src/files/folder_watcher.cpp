@@ -11,7 +11,7 @@
 
 #include "files/os_error.h"
 #include "files/path_text.h"
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::files {
 namespace {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/os/unique_fd.h"
 
 namespace corvastel_lib::files {
 

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "files/path_text.h"
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::files {
 

@@ -10,9 +10,9 @@
 #include "files/path_text.h"
 #include "files/rename_no_replace.h"
 #include "files/transfer.h"
-#include "platform/os_name.h"
-#include "platform/trash.h"
-#include "platform/unicode_case.h"
+#include "platform/os/os_name.h"
+#include "platform/desktop/trash.h"
+#include "platform/os/unicode_case.h"
 
 namespace corvastel_lib::files {
 namespace {

@@ -1,7 +1,7 @@
 #include "files/known_folders.h"
 
-#include "platform/os_name.h"
-#include "platform/user_dirs.h"
+#include "platform/os/os_name.h"
+#include "platform/desktop/user_dirs.h"
 
 namespace corvastel_lib::files {
 

@@ -2,7 +2,7 @@
 // The user's known folders, as page texts; each "" when it cannot be found.
 #include <string>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::files {
 

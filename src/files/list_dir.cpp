@@ -9,8 +9,8 @@
 #include "files/dir_handle.h"
 #include "files/entry_rules.h"
 #include "files/path_text.h"
-#include "platform/file_view_settings.h"
-#include "platform/os_name.h"
+#include "platform/desktop/file_view_settings.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::files {
 std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {

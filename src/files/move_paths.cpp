@@ -9,7 +9,7 @@
 #include "files/path_text.h"
 #include "files/rename_no_replace.h"
 #include "files/transfer.h"
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::files {
 namespace {

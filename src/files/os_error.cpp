@@ -1,6 +1,6 @@
 #include "files/os_error.h"
 
-#include "platform/os_error.h"
+#include "platform/os/os_error.h"
 
 namespace corvastel_lib::files {
 

@@ -7,8 +7,8 @@
 #include "files/fs_watch.h"
 #include "files/known_folders.h"
 #include "files/pending_changes.h"
-#include "platform/app.h"
-#include "platform/fatal.h"
+#include "platform/runtime/app.h"
+#include "platform/os/fatal.h"
 
 namespace corvastel_lib::files {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/outcome.h"
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::files {
 

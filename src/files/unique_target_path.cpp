@@ -3,7 +3,7 @@
 #include "files/item_name.h"
 #include "files/path_text.h"
 #include "files/transfer.h"
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::files {
 

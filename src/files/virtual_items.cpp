@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_view_settings.h"
-#include "platform/trash.h"
-#include "platform/ui_language.h"
+#include "platform/desktop/file_view_settings.h"
+#include "platform/desktop/trash.h"
+#include "platform/os/ui_language.h"
 
 namespace corvastel_lib::files {
 namespace {

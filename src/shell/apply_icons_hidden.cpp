@@ -1,6 +1,6 @@
 #include "shell/apply_icons_hidden.h"
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "shell/desktop_icons.h"
 #include "shell/icons_choice.h"
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/app.h"
-#include "platform/x11_desktop.h"
+#include "platform/runtime/app.h"
+#include "platform/x11/x11_desktop.h"
 #include "shell/monitor_text.h"
 #include "shell/shell_commands.h"
 #include "shell/system_state.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json.h"
-#include "platform/monitors.h"
+#include "platform/runtime/json.h"
+#include "platform/x11/monitors.h"
 
 namespace corvastel_lib::shell {
 

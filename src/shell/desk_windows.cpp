@@ -1,7 +1,7 @@
 #include "shell/desk_windows.h"
 
-#include "platform/desk_window.h"
-#include "platform/monitors.h"
+#include "platform/x11/desk_window.h"
+#include "platform/x11/monitors.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desktop_icons.h"
 #include "shell/file_drops.h"

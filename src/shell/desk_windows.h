@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel_lib::shell {
 

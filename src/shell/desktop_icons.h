@@ -3,7 +3,7 @@
 // type is _NET_WM_WINDOW_TYPE_DESKTOP (a file manager drawing the desktop).
 #include <optional>
 
-#include "platform/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
 
 namespace corvastel_lib::shell {
 

@@ -2,9 +2,9 @@
 // file managers use, so each side pastes what the other cut or copied.
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/clipboard.h"
-#include "platform/os_name.h"
+#include "platform/runtime/app.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/os/os_name.h"
 #include "shell/clipboard_formats.h"
 #include "shell/paste_copies.h"
 #include "shell/shell_commands.h"

@@ -1,7 +1,7 @@
 #include "shell/file_drops.h"
 
-#include "platform/file_drops.h"
-#include "platform/os_name.h"
+#include "platform/desktop/file_drops.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::shell {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel_lib::shell {
 

@@ -1,6 +1,6 @@
 #include "shell/icon_scheme.h"
 
-#include "platform/item_image.h"
+#include "platform/desktop/item_image.h"
 #include "shell/icon_query.h"
 #include "shell/shell_icon.h"
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/path_handler.h"
-#include "platform/worker_pool.h"
+#include "platform/runtime/path_handler.h"
+#include "platform/runtime/worker_pool.h"
 #include "shell/icon_cache.h"
 
 namespace corvastel_lib::shell {

@@ -1,6 +1,6 @@
 #include "shell/icons_choice.h"
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel_lib::shell {
 

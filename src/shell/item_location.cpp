@@ -1,8 +1,8 @@
 #include "shell/item_location.h"
 
-#include "platform/clipboard.h"
-#include "platform/os_name.h"
-#include "platform/user_dirs.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/os/os_name.h"
+#include "platform/desktop/user_dirs.h"
 #include "shell/shell_items.h"
 
 namespace corvastel_lib::shell {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/popup_menu.h"
+#include "platform/desktop/popup_menu.h"
 
 namespace corvastel_lib::shell {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitors.h"
+#include "platform/x11/monitors.h"
 
 namespace corvastel_lib::shell {
 

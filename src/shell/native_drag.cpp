@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/file_drag.h"
-#include "platform/os_name.h"
+#include "platform/runtime/app.h"
+#include "platform/desktop/file_drag.h"
+#include "platform/os/os_name.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_icon.h"
 #include "shell/shell_items.h"

@@ -1,7 +1,7 @@
 // Opening an item with its default application, or showing its properties.
 #include "shell/open_item.h"
 
-#include "platform/desktop_launch.h"
+#include "platform/desktop/desktop_launch.h"
 #include "shell/item_location.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_items.h"

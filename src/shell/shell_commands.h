@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib::platform {
 class App;

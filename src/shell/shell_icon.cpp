@@ -1,7 +1,7 @@
 #include "shell/shell_icon.h"
 
-#include "platform/item_image.h"
-#include "platform/os_name.h"
+#include "platform/desktop/item_image.h"
+#include "platform/os/os_name.h"
 #include "shell/pixel_convert.h"
 #include "shell/shell_items.h"
 

@@ -1,7 +1,7 @@
 #include "shell/shell_items.h"
 
 #include "files/virtual_items.h"
-#include "platform/unicode_case.h"
+#include "platform/os/unicode_case.h"
 
 namespace corvastel_lib::shell {
 namespace {

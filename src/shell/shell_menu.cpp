@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include "files/files_commands.h"
-#include "platform/app.h"
-#include "platform/desktop_launch.h"
-#include "platform/os_name.h"
-#include "platform/popup_menu.h"
-#include "platform/ui_language.h"
-#include "platform/user_dirs.h"
+#include "platform/runtime/app.h"
+#include "platform/desktop/desktop_launch.h"
+#include "platform/os/os_name.h"
+#include "platform/desktop/popup_menu.h"
+#include "platform/os/ui_language.h"
+#include "platform/desktop/user_dirs.h"
 #include "shell/item_location.h"
 #include "shell/menu_entries.h"
 #include "shell/menu_point.h"

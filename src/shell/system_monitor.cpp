@@ -4,9 +4,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/app.h"
-#include "platform/main_thread.h"
-#include "platform/monitors.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/main_thread.h"
+#include "platform/x11/monitors.h"
 #include "shell/desk_windows.h"
 #include "shell/desktop_icons.h"
 #include "shell/icons_choice.h"

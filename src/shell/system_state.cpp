@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/desktop_settings.h"
-#include "platform/x11_desktop.h"
+#include "platform/desktop/desktop_settings.h"
+#include "platform/x11/x11_desktop.h"
 
 namespace corvastel_lib::shell {
 

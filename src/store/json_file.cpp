@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/unique_fd.h"
-#include "platform/os_name.h"
+#include "platform/os/unique_fd.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::store {
 

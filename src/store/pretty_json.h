@@ -8,7 +8,7 @@
 // line break.
 #include <string>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::store {
 

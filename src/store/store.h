@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 #include "store/store_fwd.h"
 
 namespace corvastel_lib::store {

@@ -1,7 +1,7 @@
 #include "store/store_commands.h"
 
-#include "platform/app.h"
-#include "platform/windows.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/windows.h"
 #include "store/store.h"
 
 namespace corvastel_lib::store {

@@ -3,8 +3,8 @@
 // are read.
 #include <string>
 
-#include "platform/invocation.h"
-#include "platform/json.h"
+#include "platform/runtime/invocation.h"
+#include "platform/runtime/json.h"
 #include "store/store_fwd.h"
 
 namespace corvastel_lib::platform {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/state_registry.h"
+#include "platform/runtime/state_registry.h"
 
 namespace corvastel_lib::store {
 

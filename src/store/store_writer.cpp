@@ -4,9 +4,9 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/app.h"
-#include "platform/fatal.h"
-#include "platform/monotonic_sleep.h"
+#include "platform/runtime/app.h"
+#include "platform/os/fatal.h"
+#include "platform/os/monotonic_sleep.h"
 #include "store/store.h"
 
 namespace corvastel_lib::store {

@@ -1,11 +1,11 @@
 // Start with the session: the XDG autostart entry, its Exec line read back the
 // way a desktop reads it, and the three operations.
-#include "platform/autostart.h"
+#include "platform/desktop/autostart.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 #include "support/store_files.h"
 
 namespace corvastel_lib::platform {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/bridge/bridge.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/main_thread.h"
 #include "support/raw_http_client.h"
 #include "support/test_app.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/bridge/runtime_file.h"
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 #include "support/child_process.h"
 #include "support/test_app.h"
 

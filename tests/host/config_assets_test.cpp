@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "config/embedded_assets.h"
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 
 namespace corvastel_lib::config {
 namespace {

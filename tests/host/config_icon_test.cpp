@@ -9,7 +9,7 @@
 #include "config/embedded_assets.h"
 #include "config/png_structure.h"
 #include "config/window_icon.h"
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::config {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/dispatch/argument_reader.h"
-#include "platform/windows.h"
+#include "platform/runtime/windows.h"
 
 namespace corvastel_lib::dispatch {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "support/capturing_responder.h"
 #include "support/scoped_env.h"
 #include "support/test_app.h"

@@ -11,7 +11,7 @@
 #include "files/item_operations.h"
 #include "files/os_error.h"
 #include "files/transfer.h"
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -18,7 +18,7 @@
 #include "app/dispatch/dispatch_command.h"
 #include "files/fs_watch.h"
 #include "files/pending_changes.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "support/capturing_responder.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"

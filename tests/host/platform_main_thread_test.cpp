@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/main_thread.h"
+#include "platform/runtime/main_thread.h"
 #include "support/test_app.h"
 
 namespace corvastel_lib::platform {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu.h"
+#include "platform/desktop/menu.h"
 #include "support/test_app.h"
 
 namespace corvastel_lib {

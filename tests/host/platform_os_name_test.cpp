@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::platform {
 namespace {

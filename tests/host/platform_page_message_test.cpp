@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/origin.h"
-#include "platform/page_message.h"
+#include "platform/runtime/origin.h"
+#include "platform/runtime/page_message.h"
 
 namespace corvastel_lib::platform {
 namespace {

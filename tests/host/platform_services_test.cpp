@@ -7,9 +7,9 @@
 #include <future>
 
 #include "platform/bridge/runtime_file.h"
-#include "platform/main_thread.h"
-#include "platform/single_instance.h"
-#include "platform/single_instance_service.h"
+#include "platform/runtime/main_thread.h"
+#include "platform/os/single_instance.h"
+#include "platform/os/single_instance_service.h"
 #include "support/test_app.h"
 
 namespace corvastel_lib {

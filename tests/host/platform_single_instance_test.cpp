@@ -16,8 +16,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/single_instance.h"
-#include "platform/unique_fd.h"
+#include "platform/os/single_instance.h"
+#include "platform/os/unique_fd.h"
 #include "support/test_app.h"
 
 namespace corvastel_lib {

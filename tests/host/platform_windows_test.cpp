@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "platform/bridge/bridge.h"
-#include "platform/monitors.h"
+#include "platform/x11/monitors.h"
 #include "shell/desk_windows.h"
 #include "support/event_listener.h"
 #include "support/test_app.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/second_instance.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "support/test_app.h"
 
 namespace corvastel_lib {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "shell/clipboard_formats.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/test_app.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/file_drops.h"
+#include "platform/runtime/app.h"
+#include "platform/desktop/file_drops.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/test_app.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/clipboard.h"
+#include "platform/runtime/app.h"
+#include "platform/desktop/clipboard.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/test_app.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/unique_fd.h"
+#include "platform/os/unique_fd.h"
 #include "store/document_files.h"
 #include "store/json_file.h"
 #include "store/pretty_json.h"

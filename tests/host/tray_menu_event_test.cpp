@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/tray.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "support/desk_app_test.h"
 #include "support/event_listener.h"
 #include "support/fake_menu_item.h"

@@ -1,5 +1,5 @@
 // The interface language from the locale environment, as gettext reads it.
-#include "platform/ui_language.h"
+#include "platform/os/ui_language.h"
 
 #include <gtest/gtest.h>
 

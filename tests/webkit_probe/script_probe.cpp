@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace {
 

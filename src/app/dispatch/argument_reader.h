@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/invocation.h"
-#include "platform/json.h"
-#include "platform/state_registry.h"
+#include "platform/runtime/invocation.h"
+#include "platform/runtime/json.h"
+#include "platform/runtime/state_registry.h"
 
 namespace corvastel_lib::platform {
 class Window;

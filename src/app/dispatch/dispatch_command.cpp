@@ -7,7 +7,7 @@
 #include "app/dispatch/command_name.h"
 #include "app/host_commands.h"
 #include "files/files_commands.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib {
 namespace platform {

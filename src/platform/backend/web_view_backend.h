@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/windows.h"
+#include "platform/runtime/windows.h"
 
 namespace corvastel_lib::platform {
 

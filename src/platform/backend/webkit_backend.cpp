@@ -7,13 +7,13 @@
 #include <map>
 #include <string>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "platform/backend/web_view_backend.h"
 #include "platform/backend/webkit_navigation.h"
 #include "platform/backend/webkit_page_channel.h"
 #include "platform/bridge/bridge.h"
-#include "platform/gobject_ptr.h"
-#include "platform/json.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::platform {
 namespace {

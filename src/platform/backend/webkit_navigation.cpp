@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/origin.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/origin.h"
 
 namespace corvastel_lib::platform {
 namespace {

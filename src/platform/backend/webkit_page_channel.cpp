@@ -3,11 +3,11 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/gobject_ptr.h"
-#include "platform/main_thread.h"
-#include "platform/origin.h"
-#include "platform/page_message.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/main_thread.h"
+#include "platform/runtime/origin.h"
+#include "platform/runtime/page_message.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "platform/bridge/body_limits.h"
 #include "platform/bridge/content_type.h"
 #include "platform/bridge/early_close.h"
@@ -10,8 +10,8 @@
 #include "platform/bridge/path_responder.h"
 #include "platform/bridge/request_auth.h"
 #include "platform/bridge/token.h"
-#include "platform/callback_guard.h"
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/callback_guard.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

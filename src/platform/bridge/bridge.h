@@ -12,8 +12,8 @@
 
 #include "platform/bridge/event_channel.h"
 #include "platform/bridge/runtime_file.h"
-#include "platform/json.h"
-#include "platform/path_handler.h"
+#include "platform/runtime/json.h"
+#include "platform/runtime/path_handler.h"
 
 namespace corvastel_lib::platform {
 

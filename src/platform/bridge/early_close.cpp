@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/callback_guard.h"
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/callback_guard.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

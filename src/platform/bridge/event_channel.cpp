@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/callback_guard.h"
-#include "platform/gobject_ptr.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/callback_guard.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/main_thread.h"
 
 namespace corvastel_lib::platform {
 

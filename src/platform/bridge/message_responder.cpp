@@ -1,7 +1,7 @@
 #include "platform/bridge/message_responder.h"
 
-#include "platform/gobject_ptr.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/main_thread.h"
 
 namespace corvastel_lib::platform {
 

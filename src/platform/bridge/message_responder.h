@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib::platform {
 

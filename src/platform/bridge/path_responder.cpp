@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/main_thread.h"
+#include "platform/runtime/main_thread.h"
 
 namespace corvastel_lib::platform {
 namespace {

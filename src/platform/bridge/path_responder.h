@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/path_handler.h"
+#include "platform/runtime/path_handler.h"
 
 namespace corvastel_lib::platform {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/json.h"
-#include "platform/unique_fd.h"
+#include "platform/runtime/json.h"
+#include "platform/os/unique_fd.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/autostart.h"
+#include "platform/desktop/autostart.h"
 
 #include <glib.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 
 #include <gtk/gtk.h>
 
 #include <memory>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/desktop_launch.h"
+#include "platform/desktop/desktop_launch.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

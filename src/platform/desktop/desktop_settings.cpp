@@ -1,4 +1,4 @@
-#include "platform/desktop_settings.h"
+#include "platform/desktop/desktop_settings.h"
 
 #include <gio/gio.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

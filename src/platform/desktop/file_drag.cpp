@@ -1,11 +1,11 @@
-#include "platform/file_drag.h"
+#include "platform/desktop/file_drag.h"
 
 #include <gtk/gtk.h>
 
 #include <memory>
 
-#include "platform/gobject_ptr.h"
-#include "platform/windows.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/windows.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/file_view_settings.h"
+#include "platform/desktop/file_view_settings.h"
 
 namespace corvastel_lib::platform {
 

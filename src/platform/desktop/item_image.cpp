@@ -1,10 +1,10 @@
-#include "platform/item_image.h"
+#include "platform/desktop/item_image.h"
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
-#include "platform/gobject_ptr.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/main_thread.h"
 
 namespace corvastel_lib::platform {
 namespace {

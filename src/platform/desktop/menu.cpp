@@ -1,8 +1,8 @@
-#include "platform/menu.h"
+#include "platform/desktop/menu.h"
 
 #include <gtk/gtk.h>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

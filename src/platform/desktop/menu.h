@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/menu_item.h"
+#include "platform/desktop/menu_item.h"
 
 typedef struct _GtkWidget GtkWidget;
 

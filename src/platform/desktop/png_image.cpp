@@ -1,8 +1,8 @@
-#include "platform/png_image.h"
+#include "platform/desktop/png_image.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

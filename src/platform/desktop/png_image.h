@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/context.h"
+#include "platform/runtime/context.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/popup_menu.h"
+#include "platform/desktop/popup_menu.h"
 
 #include <gtk/gtk.h>
 
 #include <cmath>
 #include <memory>
 
-#include "platform/windows.h"
+#include "platform/runtime/windows.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/trash.h"
+#include "platform/desktop/trash.h"
 
 #include <gio/gio.h>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
 
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/gobject_ptr.h"
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel_lib::platform {
 namespace {

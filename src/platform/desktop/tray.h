@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/menu.h"
+#include "platform/desktop/menu.h"
 
 typedef struct _GdkPixbuf GdkPixbuf;
 

@@ -1,4 +1,4 @@
-#include "platform/child_watch.h"
+#include "platform/os/child_watch.h"
 
 #include <glib.h>
 

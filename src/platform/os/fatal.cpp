@@ -1,4 +1,4 @@
-#include "platform/fatal.h"
+#include "platform/os/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/launch.h"
+#include "platform/os/launch.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/monotonic_sleep.h"
+#include "platform/os/monotonic_sleep.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 #include <cstdint>
 

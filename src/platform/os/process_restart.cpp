@@ -1,4 +1,4 @@
-#include "platform/process_restart.h"
+#include "platform/os/process_restart.h"
 
 #include <unistd.h>
 

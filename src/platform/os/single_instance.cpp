@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "platform/os/single_instance.h"
 
 #include <fcntl.h>
 #include <glib-unix.h>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/os_error.h"
+#include "platform/os/os_error.h"
 
 namespace corvastel_lib::platform {
 namespace {

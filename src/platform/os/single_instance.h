@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/launch.h"
-#include "platform/unique_fd.h"
+#include "platform/os/launch.h"
+#include "platform/os/unique_fd.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,10 +1,10 @@
-#include "platform/single_instance_service.h"
+#include "platform/os/single_instance_service.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "platform/single_instance.h"
+#include "platform/os/single_instance.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/app.h"
-#include "platform/launch.h"
+#include "platform/runtime/app.h"
+#include "platform/os/launch.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui_language.h"
+#include "platform/os/ui_language.h"
 
 #include <cstdlib>
 

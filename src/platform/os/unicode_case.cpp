@@ -1,11 +1,11 @@
-#include "platform/unicode_case.h"
+#include "platform/os/unicode_case.h"
 
 #include <glib.h>
 
 #include <algorithm>
 
-#include "platform/gobject_ptr.h"
-#include "platform/os_name.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::platform {
 

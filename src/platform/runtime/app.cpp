@@ -1,4 +1,4 @@
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -7,10 +7,10 @@
 
 #include "platform/backend/web_view_backend.h"
 #include "platform/bridge/bridge.h"
-#include "platform/fatal.h"
-#include "platform/main_thread.h"
-#include "platform/runtime_dir.h"
-#include "platform/tray.h"
+#include "platform/os/fatal.h"
+#include "platform/runtime/main_thread.h"
+#include "platform/os/runtime_dir.h"
+#include "platform/desktop/tray.h"
 
 namespace corvastel_lib::platform {
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/context.h"
-#include "platform/gobject_ptr.h"
-#include "platform/invocation.h"
-#include "platform/json.h"
-#include "platform/path_handler.h"
-#include "platform/process_restart.h"
-#include "platform/state_registry.h"
-#include "platform/windows.h"
-#include "platform/worker_pool.h"
+#include "platform/runtime/context.h"
+#include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/invocation.h"
+#include "platform/runtime/json.h"
+#include "platform/runtime/path_handler.h"
+#include "platform/os/process_restart.h"
+#include "platform/runtime/state_registry.h"
+#include "platform/runtime/windows.h"
+#include "platform/runtime/worker_pool.h"
 
 namespace corvastel_lib::platform {
 

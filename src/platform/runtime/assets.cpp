@@ -1,4 +1,4 @@
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 
 #include <brotli/decode.h>
 

@@ -1,10 +1,10 @@
-#include "platform/callback_guard.h"
+#include "platform/runtime/callback_guard.h"
 
 #include <glib.h>
 
 #include <string>
 
-#include "platform/os_name.h"
+#include "platform/os/os_name.h"
 
 namespace corvastel_lib::platform {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/grant.h"
-#include "platform/json.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/grant.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/grant.h"
+#include "platform/runtime/grant.h"
 
 #include <algorithm>
 

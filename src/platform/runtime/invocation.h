@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/main_thread.h"
+#include "platform/runtime/main_thread.h"
 
 #include <glib.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/callback_guard.h"
+#include "platform/runtime/callback_guard.h"
 
 namespace corvastel_lib::platform {
 namespace {

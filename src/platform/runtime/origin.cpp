@@ -1,4 +1,4 @@
-#include "platform/origin.h"
+#include "platform/runtime/origin.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/page_message.h"
+#include "platform/runtime/page_message.h"
 
 namespace corvastel_lib::platform {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib::platform {
 

@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "platform/fatal.h"
+#include "platform/os/fatal.h"
 
 namespace corvastel_lib::platform {
 

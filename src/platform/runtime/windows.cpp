@@ -1,10 +1,10 @@
-#include "platform/windows.h"
+#include "platform/runtime/windows.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/backend/web_view_backend.h"
-#include "platform/frame_extents.h"
+#include "platform/x11/frame_extents.h"
 
 namespace corvastel_lib::platform {
 namespace {

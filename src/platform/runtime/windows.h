@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/monitors.h"
+#include "platform/x11/monitors.h"
 
 namespace corvastel_lib::platform {
 

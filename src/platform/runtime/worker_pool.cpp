@@ -1,4 +1,4 @@
-#include "platform/worker_pool.h"
+#include "platform/runtime/worker_pool.h"
 
 namespace corvastel_lib::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/desk_window.h"
+#include "platform/x11/desk_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include "platform/windows.h"
+#include "platform/runtime/windows.h"
 
 namespace corvastel_lib::platform {
 namespace {

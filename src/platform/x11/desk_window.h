@@ -4,7 +4,7 @@
 // transient for the desktop window of another client when there is one.
 #include <optional>
 
-#include "platform/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
 
 namespace corvastel_lib::platform {
 

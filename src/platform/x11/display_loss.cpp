@@ -1,4 +1,4 @@
-#include "platform/display_loss.h"
+#include "platform/x11/display_loss.h"
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>

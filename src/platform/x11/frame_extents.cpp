@@ -1,4 +1,4 @@
-#include "platform/frame_extents.h"
+#include "platform/x11/frame_extents.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

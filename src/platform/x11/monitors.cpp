@@ -1,4 +1,4 @@
-#include "platform/monitors.h"
+#include "platform/x11/monitors.h"
 
 #include <gdk/gdk.h>
 

@@ -22,7 +22,7 @@
 #include "app/config_thread.h"
 #include "app/run.h"
 #include "app/setup.h"
-#include "platform/main_thread.h"
+#include "platform/runtime/main_thread.h"
 #include "support/test_app.h"
 
 namespace {

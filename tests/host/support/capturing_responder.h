@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/invocation.h"
+#include "platform/runtime/invocation.h"
 
 namespace corvastel_lib::testing {
 

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/os/unique_fd.h"
 
 extern char** environ;
 

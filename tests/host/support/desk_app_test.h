@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "test_app.h"
 
 namespace corvastel_lib::testing {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os/unique_fd.h"
 
 namespace corvastel_lib::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "platform/bridge/bridge.h"
-#include "platform/json.h"
+#include "platform/runtime/json.h"
 #include "test_app.h"
 
 namespace corvastel_lib::testing {

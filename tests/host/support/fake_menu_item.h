@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/menu_item.h"
+#include "platform/desktop/menu_item.h"
 
 namespace corvastel_lib::testing {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/assets.h"
-#include "platform/context.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/context.h"
 
 namespace corvastel_lib::testing {
 

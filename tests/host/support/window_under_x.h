@@ -13,7 +13,7 @@
 
 #include "child_process.h"
 #include "display_lock.h"
-#include "platform/app.h"
+#include "platform/runtime/app.h"
 #include "temp_dir.h"
 #include "test_app.h"
 
