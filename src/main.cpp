@@ -12,27 +12,27 @@
 
 namespace {
 
-corvastel_lib::ModeChoice mode_from_command_line(int argc, char** argv) {
+corvastel::app::ModeChoice mode_from_command_line(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv, argv + argc);
-  return corvastel_lib::choose_mode(arguments);
+  return corvastel::app::choose_mode(arguments);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using corvastel_lib::Mode;
-  const corvastel_lib::ModeChoice choice = mode_from_command_line(argc, argv);
+  using corvastel::app::Mode;
+  const corvastel::app::ModeChoice choice = mode_from_command_line(argc, argv);
   switch (choice.mode) {
     case Mode::restore_icons:
-      corvastel_lib::shell::show_desktop_listview();
+      corvastel::shell::show_desktop_listview();
       return 0;
     case Mode::watchdog_launch:
       // The launcher ends at once: the watchdog it starts is nobody's to wait for.
-      corvastel_lib::spawn_watchdog(corvastel_lib::kWatchdogOption, choice.process_id);
+      corvastel::app::spawn_watchdog(corvastel::app::kWatchdogOption, choice.process_id);
       return 0;
     case Mode::watchdog:
-      corvastel_lib::wait_for_process_end(choice.process_id);
-      corvastel_lib::shell::show_desktop_listview();
+      corvastel::app::wait_for_process_end(choice.process_id);
+      corvastel::shell::show_desktop_listview();
       return 0;
     case Mode::end_at_once:
       return 0;
@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
       break;
   }
   // A restart starts the same command line again.
-  corvastel_lib::run(corvastel_lib::platform::current_launch_command(argc, argv));
+  corvastel::app::run(corvastel::platform::current_launch_command(argc, argv));
 }

@@ -17,7 +17,8 @@
 namespace bench {
 namespace {
 
-using namespace corvastel_lib;
+using namespace corvastel;
+using namespace corvastel::app;
 
 // Answers with the message text itself, as a string in the reply's envelope:
 // the same text and value conversions as the host's channel (a short string
@@ -88,7 +89,7 @@ ChannelPage::ChannelPage() : state_(std::make_unique<State>()) {
 
   platform::AppBuilder builder;
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {
-    return dispatch_command(app, std::move(invocation));
+    return dispatch::dispatch_command(app, std::move(invocation));
   };
   std::string error;
   state_->app = platform::App::build(std::move(builder), make_context_on_config_thread(), &error);

@@ -17,8 +17,8 @@
 
 namespace {
 
-using corvastel_lib::files::list_dir;
-using corvastel_lib::files::move_paths;
+using corvastel::files::list_dir;
+using corvastel::files::move_paths;
 
 std::string make_temp_dir() {
   std::string pattern = std::filesystem::temp_directory_path().string() + "/corvastel-bench-XXXXXX";

@@ -13,9 +13,9 @@
 
 namespace {
 
-using corvastel_lib::platform::Json;
-using corvastel_lib::platform::OrderedJson;
-namespace store = corvastel_lib::store;
+using corvastel::platform::Json;
+using corvastel::platform::OrderedJson;
+namespace store = corvastel::store;
 
 // A layout of fences with items, about 1 MB as pretty JSON.
 Json layout_document() {

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 void register_app_state(platform::StateRegistry& states) {
   auto state = std::make_shared<AppState>();
@@ -20,4 +20,4 @@ AppState& app_state(const platform::StateRegistry& states) { return states.state
 
 AppState& app_state(platform::App& app) { return app_state(app.states()); }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -11,11 +11,11 @@
 #include "platform/runtime/state_registry.h"
 #include "shell/icons_choice.h"
 
-namespace corvastel_lib {
-namespace platform {
+namespace corvastel::platform {
 class App;
 }
 
+namespace corvastel::app {
 // The tray menu's three items, which the menu holds too.
 struct TrayItems {
   std::shared_ptr<platform::MenuItem> windows_icons;  // check item: checked = icons shown
@@ -58,11 +58,9 @@ std::shared_ptr<AppState> try_app_state(platform::App& app);
 AppState& app_state(const platform::StateRegistry& states);
 AppState& app_state(platform::App& app);
 
-namespace platform {
-template <>
-struct StateName<AppState> {
-  static constexpr std::string_view value = "corvastel_lib::AppState";
-};
-}  // namespace platform
+}  // namespace corvastel::app
 
-}  // namespace corvastel_lib
+template <>
+struct corvastel::platform::StateName<corvastel::app::AppState> {
+  static constexpr std::string_view value = "corvastel::app::AppState";
+};

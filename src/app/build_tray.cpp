@@ -6,14 +6,14 @@
 #include "app/tray.h"
 #include "app/tray_language.h"
 #include "app/tray_texts.h"
-#include "platform/runtime/app.h"
-#include "platform/os/fatal.h"
-#include "platform/runtime/main_thread.h"
 #include "platform/desktop/menu.h"
 #include "platform/desktop/tray.h"
+#include "platform/os/fatal.h"
+#include "platform/runtime/app.h"
+#include "platform/runtime/main_thread.h"
 #include "store/store.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 // The "settings" document as stored; null before the first save.
@@ -74,4 +74,4 @@ std::optional<std::string> build_tray(platform::App& app) {
   return std::nullopt;
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -12,7 +12,7 @@
 #include "config/generate_context.h"
 #include "platform/os/fatal.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 constexpr size_t kConfigStack = 8 * 1024 * 1024;
@@ -65,4 +65,4 @@ platform::Context make_context_on_config_thread(std::function<platform::Context(
   return std::move(*job.context);
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

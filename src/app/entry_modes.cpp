@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 namespace {
 
@@ -60,4 +60,4 @@ ModeChoice choose_mode(std::span<const std::string_view> arguments) {
   return {Mode::normal_run, 0};
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 // Options are whole arguments, compared exactly and case-sensitively.
 inline constexpr std::string_view kRestoreIconsOption = "--restore-icons";
@@ -37,4 +37,4 @@ std::optional<std::uint32_t> parse_process_id(std::string_view text);
 // valid text simply equal no option.
 ModeChoice choose_mode(std::span<const std::string_view> arguments);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

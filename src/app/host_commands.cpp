@@ -5,11 +5,11 @@
 #include "app/icons_hidden.h"
 #include "app/settings_window.h"
 #include "app/tray_texts.h"
+#include "platform/os/ui_language.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/main_thread.h"
-#include "platform/os/ui_language.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 // A relabel that fails keeps the item's old text and stops nothing else.
@@ -53,4 +53,4 @@ platform::CommandResult set_windows_icons_hidden(platform::App& app, bool hidden
   return platform::Json(nullptr);
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -7,11 +7,11 @@
 #include "app/app_state.h"
 #include "platform/runtime/invocation.h"
 
-namespace corvastel_lib {
-namespace platform {
+namespace corvastel::platform {
 class App;
 }
 
+namespace corvastel::app {
 // "sv" when the user's interface language is Swedish, else "en".
 platform::CommandResult os_locale();
 
@@ -29,4 +29,4 @@ platform::CommandResult windows_icons_hidden(const AppState& state);
 // Hides or shows the desktop's own icons for the rest of the run; answers null.
 platform::CommandResult set_windows_icons_hidden(platform::App& app, bool hidden);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -4,7 +4,7 @@
 #include "platform/runtime/main_thread.h"
 #include "shell/apply_icons_hidden.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 void set_icons_hidden(platform::App& app, bool hidden) {
   AppState& state = app_state(app);
@@ -20,4 +20,4 @@ void set_icons_hidden(platform::App& app, bool hidden) {
   shell::apply_icons_hidden(app);
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

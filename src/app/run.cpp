@@ -13,17 +13,16 @@
 #include "platform/os/process_end.h"
 #include "shell/icon_scheme.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 void run(platform::LaunchCommand launch) {
   platform::AppBuilder builder;
   builder.launch = std::move(launch);
   register_services(builder);
   builder.path_routes.push_back(shell::icon_route());
-  builder.state.push_back(
-      [](platform::App& app) { register_app_state(app.states()); });
+  builder.state.push_back([](platform::App& app) { register_app_state(app.states()); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {
-    return dispatch_command(app, std::move(invocation));
+    return dispatch::dispatch_command(app, std::move(invocation));
   };
   builder.setup = setup_app;
 
@@ -45,4 +44,4 @@ void run_until_exit(platform::AppBuilder builder, platform::Context context,
   platform::end_process(code);
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

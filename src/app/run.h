@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
 
+#include "platform/os/process_restart.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/context.h"
-#include "platform/os/process_restart.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 // Assembles and runs the application; ends the process with the event
 // loop's exit code and never returns. `launch` is what a restart starts again.
@@ -18,4 +18,4 @@ namespace corvastel_lib {
     platform::AppBuilder builder, platform::Context context,
     std::function<void(platform::App&, platform::RunEvent&)> on_run_event);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -4,7 +4,7 @@
 #include "shell/desktop_icons.h"
 #include "store/store.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 // The documents reach the disk before the desktop's icons come back. The
@@ -30,4 +30,4 @@ void on_run_event(platform::App& app, platform::RunEvent& event) {
   }
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -7,7 +7,7 @@
 #include "platform/desktop/default_handler.h"
 #include "platform/os/single_instance_service.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 // Opens an address with the user's default handler, inside the opener's scope.
@@ -85,4 +85,4 @@ void register_services(platform::AppBuilder& builder) {
   builder.operations.emplace_back("autostart:disable", autostart_disable);
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/runtime/app.h"
 #include "platform/desktop/autostart.h"
+#include "platform/runtime/app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 // The page-facing services, in their order: single instance, opener,
 // dialogs, updater, process control, start with the session.
@@ -12,4 +12,4 @@ void register_services(platform::AppBuilder& builder);
 // argument "--autostart".
 platform::Autostart autostart_service(const platform::App& app);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

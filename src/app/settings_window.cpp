@@ -3,7 +3,7 @@
 #include "platform/runtime/app.h"
 #include "platform/runtime/main_thread.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 constexpr const char* kLabel = "settings";
@@ -35,4 +35,4 @@ void open_settings_window(platform::App& app) {
   });
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

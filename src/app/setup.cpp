@@ -13,15 +13,15 @@
 #include "app/watchdog.h"
 #include "files/start_watching.h"
 #include "platform/os/child_watch.h"
-#include "platform/x11/display_loss.h"
 #include "platform/os/fatal.h"
+#include "platform/x11/display_loss.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_windows.h"
 #include "shell/system_monitor.h"
 #include "store/store.h"
 #include "store/store_writer.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 void setup_store(platform::App& app, const std::string& data_dir) {
@@ -73,4 +73,4 @@ std::optional<std::string> setup_app(platform::App& app) {
   return std::nullopt;
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

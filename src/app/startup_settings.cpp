@@ -1,6 +1,6 @@
 #include "app/startup_settings.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 bool icons_hidden_from_settings(const platform::Json& settings) {
   if (!settings.is_object()) return true;
@@ -9,4 +9,4 @@ bool icons_hidden_from_settings(const platform::Json& settings) {
   return !shown->get<bool>();
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-namespace corvastel_lib {
-namespace platform {
+namespace corvastel::platform {
 class App;
 }
 
+namespace corvastel::app {
 // Builds the three entries and the separator in the tray's language, keeps
 // the entries in AppState and shows the tray icon. Main thread; answers an
 // error text when an entry, the menu or the icon cannot be made. Ends the
@@ -17,4 +17,4 @@ std::optional<std::string> build_tray(platform::App& app);
 // What choosing a tray entry does, by the entry's id. Main thread.
 void on_tray_menu_event(platform::App& app, const std::string& id);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -1,6 +1,6 @@
 #include "app/tray_language.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 platform::UiLanguage tray_language(const platform::Json& settings, platform::UiLanguage system) {
   if (!settings.is_object()) return system;
@@ -12,4 +12,4 @@ platform::UiLanguage tray_language(const platform::Json& settings, platform::UiL
   return system;  // "auto", a regional tag, anything else
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

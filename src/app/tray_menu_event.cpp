@@ -4,7 +4,7 @@
 #include "app/tray.h"
 #include "platform/runtime/app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 void on_tray_menu_event(platform::App& app, const std::string& id) {
   if (id == "settings") {
@@ -18,4 +18,4 @@ void on_tray_menu_event(platform::App& app, const std::string& id) {
   }
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -1,6 +1,6 @@
 #include "app/tray_texts.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 // The ellipsis is the single character U+2026.
@@ -20,4 +20,4 @@ constexpr TrayTexts kEnglish{
 
 const TrayTexts& tray_texts(bool swedish) { return swedish ? kSwedish : kEnglish; }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

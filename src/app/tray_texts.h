@@ -2,7 +2,7 @@
 // The tray menu's texts in the two languages the host speaks.
 #include <string_view>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 struct TrayTexts {
   std::string_view windows_icons;
@@ -12,4 +12,4 @@ struct TrayTexts {
 
 const TrayTexts& tray_texts(bool swedish);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

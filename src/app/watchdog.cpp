@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 namespace {
 
@@ -127,4 +127,4 @@ void wait_for_process_end(std::uint32_t process_id) {
   }
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 // Starts this executable again as `<exe> <option> <process_id>` in a session
 // of its own, so that neither a signal to the caller's process group nor the
@@ -21,4 +21,4 @@ std::optional<int> spawn_watchdog(std::string_view option, std::uint32_t process
 // cannot be watched: it has already ended, the id is 0 or names no process.
 void wait_for_process_end(std::uint32_t process_id);
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

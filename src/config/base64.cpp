@@ -1,6 +1,6 @@
 #include "config/base64.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::optional<std::vector<uint8_t>> decode_base64(std::string_view text) {
   return out;
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

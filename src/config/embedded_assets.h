@@ -5,7 +5,7 @@
 
 #include "platform/runtime/assets.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 // Every file of the page build, keyed by its path beginning with "/".
 std::span<const platform::EmbeddedFile> embedded_pages();
@@ -14,4 +14,4 @@ std::span<const std::string_view> embedded_script_hashes();
 // The PNG files of icons/, keyed "/32x32.png" and so on.
 std::span<const platform::EmbeddedFile> embedded_icons();
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -9,7 +9,7 @@
 #include "config/updater_settings.h"
 #include "config/window_icon.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 platform::Context generate_context() {
   Identity id = identity();
@@ -30,4 +30,4 @@ platform::Context generate_context() {
   return context;
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

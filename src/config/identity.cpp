@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 Identity identity() {
   const std::string version = CORVASTEL_VERSION;
@@ -26,4 +26,4 @@ Identity identity() {
   };
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

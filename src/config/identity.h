@@ -5,7 +5,7 @@
 
 #include "config/semantic_version.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 struct PackageInfo {
   std::string name;
@@ -26,4 +26,4 @@ struct Identity {
 // version is not a semantic version.
 Identity identity();
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 namespace {
 
@@ -190,4 +190,4 @@ platform::Grant permission_grant() {
   return grant;
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

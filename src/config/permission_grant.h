@@ -5,7 +5,7 @@
 
 #include "platform/runtime/grant.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 // One granted set of operations, named "set:operation".
 struct GrantedSet {
@@ -21,4 +21,4 @@ std::span<const GrantedSet> granted_sets();
 // mail and telephone addresses.
 platform::Grant permission_grant();
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

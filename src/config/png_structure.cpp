@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 namespace {
 
@@ -61,4 +61,4 @@ bool png_is_complete(std::span<const uint8_t> bytes) {
   return false;
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

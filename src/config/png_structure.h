@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <span>
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 // True when the bytes are the PNG signature followed by whole chunks with
 // valid CRCs, the first "IHDR" and the last "IEND", and nothing after it.
 bool png_is_complete(std::span<const uint8_t> bytes);
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::optional<SemanticVersion> parse_semantic_version(std::string_view text) {
   return version;
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

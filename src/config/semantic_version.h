@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 struct SemanticVersion {
   uint64_t major = 0;
@@ -21,4 +21,4 @@ struct SemanticVersion {
 // version (leading zeros, empty parts, signs, spaces and the like).
 std::optional<SemanticVersion> parse_semantic_version(std::string_view text);
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

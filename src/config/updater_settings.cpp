@@ -6,7 +6,7 @@
 #include "config/base64.h"
 #include "platform/runtime/address.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 namespace {
 
@@ -81,4 +81,4 @@ platform::OrderedJson builtin_updater_settings() {
   return updater_settings(CORVASTEL_UPDATE_ENDPOINT, CORVASTEL_UPDATE_PUBKEY);
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

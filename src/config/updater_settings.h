@@ -7,7 +7,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 // Why the manifest address cannot be used, or nothing: it must be an https://
 // address with a host whose path ends in "/latest.json".
@@ -25,4 +25,4 @@ platform::OrderedJson updater_settings(std::string_view endpoint, std::string_vi
 // The settings with the endpoint and key that the build was given.
 platform::OrderedJson builtin_updater_settings();
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

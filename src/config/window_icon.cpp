@@ -5,7 +5,7 @@
 #include "config/png_structure.h"
 #include "platform/desktop/png_image.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 std::optional<platform::Image> decode_png_icon(std::span<const uint8_t> png) {
   if (!png_is_complete(png)) return std::nullopt;
@@ -27,4 +27,4 @@ std::optional<platform::Image> default_window_icon(std::span<const platform::Emb
   return std::nullopt;
 }
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -8,7 +8,7 @@
 #include "platform/runtime/assets.h"
 #include "platform/runtime/context.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 
 // The large-icon size to use when the system names none (X11 names none).
 inline constexpr uint32_t kFallbackIconSize = 32;
@@ -22,4 +22,4 @@ std::optional<platform::Image> decode_png_icon(std::span<const uint8_t> png);
 std::optional<platform::Image> default_window_icon(std::span<const platform::EmbeddedFile> icons,
                                                    uint32_t size = kFallbackIconSize);
 
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -16,7 +16,7 @@
 #include "platform/os/os_name.h"
 #include "platform/os/unique_fd.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 using platform::UniqueFd;
@@ -121,4 +121,4 @@ std::optional<Failure> copy_recursive(const std::string& source, const std::stri
   return TreeCopy().copy(platform::os_name_from_text(source), platform::os_name_from_text(target));
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

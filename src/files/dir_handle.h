@@ -4,11 +4,11 @@
 
 #include <memory>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 struct DirCloser {
   void operator()(DIR* dir) const noexcept { ::closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

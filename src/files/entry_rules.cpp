@@ -7,7 +7,7 @@
 #include "platform/os/os_name.h"
 #include "platform/os/unicode_case.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -60,4 +60,4 @@ int64_t unix_millis(int64_t seconds, int64_t nanoseconds) {
   return seconds * 1000 + millis;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

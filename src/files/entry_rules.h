@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 // Entries that a listing never shows: "desktop.ini" in any ASCII case (when
 // the name is valid UTF-8), names beginning with "~$", and hidden names
@@ -26,4 +26,4 @@ std::string file_label(std::string_view name, bool extensions_hidden);
 // to count.
 int64_t unix_millis(int64_t seconds, int64_t nanoseconds);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -13,7 +13,7 @@
 #include "files/virtual_items.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 using platform::CommandError;
@@ -76,4 +76,4 @@ CommandResult trash_items(platform::App&, std::vector<std::string> paths) {
   return OrderedJson(nullptr);
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

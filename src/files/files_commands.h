@@ -8,11 +8,11 @@
 #include "files/fs_watch_fwd.h"
 #include "platform/runtime/invocation.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class App;
 }
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 platform::CommandResult get_folders(platform::App& app);
 platform::CommandResult list_desktop(platform::App& app);
@@ -26,4 +26,4 @@ platform::CommandResult move_items(platform::App& app, std::vector<std::string> 
                                    std::optional<std::vector<std::string>> exact_name);
 platform::CommandResult trash_items(platform::App& app, std::vector<std::string> paths);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

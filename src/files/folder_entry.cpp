@@ -1,6 +1,6 @@
 #include "files/folder_entry.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 platform::OrderedJson to_json(const FolderEntry& entry) {
   platform::OrderedJson out = platform::OrderedJson::object();
@@ -22,4 +22,4 @@ platform::OrderedJson to_json(const std::vector<FolderEntry>& entries) {
   return out;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

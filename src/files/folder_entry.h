@@ -6,7 +6,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 struct FolderEntry {
   std::string path;   // page text of the item's path; "::{CLSID}" for a shell item
@@ -24,4 +24,4 @@ struct FolderEntry {
 platform::OrderedJson to_json(const FolderEntry& entry);
 platform::OrderedJson to_json(const std::vector<FolderEntry>& entries);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -13,7 +13,7 @@
 #include "files/path_text.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 constexpr uint32_t kEntryChanges =
@@ -132,4 +132,4 @@ bool FolderWatcher::read_batch() {
   return true;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -14,7 +14,7 @@
 
 #include "platform/os/unique_fd.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 // A change of entries in watched folders: the full path of each entry
 // concerned, made of the folder as it was passed to watch() and the name.
@@ -71,4 +71,4 @@ class FolderWatcher {
   std::thread thread_;
 };
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -5,7 +5,7 @@
 #include "files/path_text.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 void FsWatch::watch_folders(const std::vector<std::string>& paths) {
   std::lock_guard watcher_lock(watcher_mutex_);
@@ -24,4 +24,4 @@ void FsWatch::watch_folders(const std::vector<std::string>& paths) {
   }
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

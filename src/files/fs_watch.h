@@ -11,7 +11,7 @@
 #include "files/folder_watcher.h"
 #include "files/fs_watch_fwd.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 class FsWatch {
  public:
@@ -29,4 +29,4 @@ class FsWatch {
   std::set<std::string> watched_;  // path_key of each folder ever watched
 };
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -6,7 +6,7 @@
 
 #include "platform/runtime/state_registry.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 class FsWatch;
 
@@ -14,11 +14,11 @@ class FsWatch;
 // watcher, where the type is complete (the registry keys on the full type).
 std::shared_ptr<FsWatch> try_fs_watch(const platform::StateRegistry& states);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 template <>
 struct StateName<files::FsWatch> {
-  static constexpr std::string_view value = "corvastel_lib::files::FsWatch";
+  static constexpr std::string_view value = "corvastel::files::FsWatch";
 };
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

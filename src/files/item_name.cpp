@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 // The code point at `at` and its length in bytes; a byte that starts no
@@ -70,4 +70,4 @@ std::pair<std::string, std::string> split_stem_extension(std::string_view name) 
   return {std::string(name.substr(0, dot)), std::string(name.substr(dot))};
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 inline constexpr std::string_view kInvalidName = "invalid-name";
 
@@ -22,4 +22,4 @@ std::string trim_item_name(std::string_view name);
 // ".gz"; "notes." gives "notes" and ".").
 std::pair<std::string, std::string> split_stem_extension(std::string_view name);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

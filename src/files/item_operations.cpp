@@ -10,11 +10,11 @@
 #include "files/path_text.h"
 #include "files/rename_no_replace.h"
 #include "files/transfer.h"
-#include "platform/os/os_name.h"
 #include "platform/desktop/trash.h"
+#include "platform/os/os_name.h"
 #include "platform/os/unicode_case.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -72,4 +72,4 @@ std::optional<Failure> trash_paths(const std::vector<std::string>& paths) {
   return std::nullopt;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -7,7 +7,7 @@
 
 #include "files/outcome.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 inline constexpr std::string_view kNoParent = "no-parent";
 inline constexpr std::string_view kExists = "exists";
@@ -23,4 +23,4 @@ Outcome<std::string> make_folder(const std::string& dir, const std::string& name
 // Sends the items to the Trash; shell items ("::…") are left out.
 std::optional<Failure> trash_paths(const std::vector<std::string>& paths);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -1,9 +1,9 @@
 #include "files/known_folders.h"
 
-#include "platform/os/os_name.h"
 #include "platform/desktop/user_dirs.h"
+#include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 KnownFolders known_folders() {
   using platform::UserDir;
@@ -29,4 +29,4 @@ platform::OrderedJson to_json(const KnownFolders& folders) {
   return out;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

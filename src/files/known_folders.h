@@ -4,7 +4,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 struct KnownFolders {
   std::string desktop;
@@ -20,4 +20,4 @@ KnownFolders known_folders();
 
 platform::OrderedJson to_json(const KnownFolders& folders);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -12,7 +12,7 @@
 #include "platform/desktop/file_view_settings.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {
   std::vector<FolderEntry> entries;
   if (folder.empty() || names_no_file(folder)) return entries;
@@ -52,4 +52,4 @@ std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {
   return entries;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

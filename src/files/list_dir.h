@@ -4,7 +4,7 @@
 
 #include "files/folder_entry.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 // The entries of one folder (a page text), not recursively, in the order the
 // file system gives them, in one pass: each entry is looked at once, without
@@ -12,4 +12,4 @@ namespace corvastel_lib::files {
 // is copied into every entry.
 std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

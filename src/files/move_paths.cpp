@@ -11,7 +11,7 @@
 #include "files/transfer.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 struct FreeDeleter {
@@ -114,4 +114,4 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
   return moved;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

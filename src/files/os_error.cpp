@@ -2,8 +2,8 @@
 
 #include "platform/os/os_error.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 std::string os_error_text(int code) { return platform::os_error_text(code); }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

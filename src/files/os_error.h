@@ -3,8 +3,8 @@
 // the system's message followed by " (os error N)".
 #include <string>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 std::string os_error_text(int code);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

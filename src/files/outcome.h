@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 struct Failure {
   std::string text;
@@ -12,4 +12,4 @@ struct Failure {
 template <class T>
 using Outcome = std::variant<T, Failure>;
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 struct Components {
@@ -83,4 +83,4 @@ std::string path_key(std::string_view path) {
   return key;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 // `dir` and `name` with one separator between them ("" gives `name`).
 std::string join_path(std::string_view dir, std::string_view name);
@@ -31,4 +31,4 @@ inline bool names_no_file(std::string_view path) { return path.find('\0') != pat
 // One text per path that same_path counts as equal.
 std::string path_key(std::string_view path);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -5,7 +5,7 @@
 
 #include "files/path_text.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 void on_fs_event(PendingChanges& pending, const FsNotice& notice, Clock::time_point now) {
   const auto* event = std::get_if<FsEvent>(&notice);
@@ -38,4 +38,4 @@ void watch_flush_loop(std::shared_ptr<PendingChanges> pending,
   }
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

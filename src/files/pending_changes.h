@@ -13,7 +13,7 @@
 
 #include "files/folder_watcher.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,4 +42,4 @@ void watch_flush_loop(std::shared_ptr<PendingChanges> pending,
                       std::function<void(const std::vector<std::string>&)> emit,
                       std::stop_token stop = {});
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 // Renames `from` to `to` (file-system bytes) unless something is at `to`.
 // Answers 0, or the errno of the failure (EXDEV across devices: no copy).
 int rename_no_replace(const std::string& from, const std::string& to);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

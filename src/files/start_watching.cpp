@@ -7,10 +7,10 @@
 #include "files/fs_watch.h"
 #include "files/known_folders.h"
 #include "files/pending_changes.h"
-#include "platform/runtime/app.h"
 #include "platform/os/fatal.h"
+#include "platform/runtime/app.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 void start_folder_watching(platform::App& app) {
   auto pending = std::make_shared<PendingChanges>();
@@ -35,4 +35,4 @@ void start_folder_watching(platform::App& app) {
   app.states().state<FsWatch>().watch_folders(watched);
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

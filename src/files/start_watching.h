@@ -1,9 +1,9 @@
 #pragma once
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class App;
 }
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 // Folder watching at set-up: the pending-change record, the watcher with
 // on_fs_event as its callback, FsWatch registered, the change emitter thread
@@ -11,4 +11,4 @@ namespace corvastel_lib::files {
 // A watcher that cannot be made leaves the program without change events.
 void start_folder_watching(platform::App& app);
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

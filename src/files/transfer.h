@@ -10,7 +10,7 @@
 #include "files/outcome.h"
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 inline constexpr std::string_view kNotAFolder = "not-a-folder";
 
@@ -47,4 +47,4 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
                                            const std::string& dest_dir,
                                            const std::vector<std::string>& exact_names = {});
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

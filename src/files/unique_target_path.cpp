@@ -5,7 +5,7 @@
 #include "files/transfer.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 bool path_taken(const std::string& path) {
   struct stat info {};
@@ -24,4 +24,4 @@ std::string unique_target_path(const std::string& dir, const std::string& name) 
   return first;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

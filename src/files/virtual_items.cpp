@@ -7,7 +7,7 @@
 #include "platform/desktop/trash.h"
 #include "platform/os/ui_language.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 // The item's display name, or nothing when this desktop has no such item.
@@ -40,4 +40,4 @@ std::vector<FolderEntry> virtual_desktop_items() {
   return out;
 }
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -5,7 +5,7 @@
 
 #include "files/folder_entry.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 
 struct VirtualItem {
   std::string_view clsid;  // exactly as pages store it in their layout
@@ -24,4 +24,4 @@ inline constexpr VirtualItem kVirtualItems[] = {
 // The shown items, in table order, each with the path "::" + its CLSID.
 std::vector<FolderEntry> virtual_desktop_items();
 
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -4,7 +4,7 @@
 #include "shell/desktop_icons.h"
 #include "shell/icons_choice.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 void apply_icons_hidden(platform::App& app) {
   const bool hidden = icons_choice(app)->hidden();
@@ -18,4 +18,4 @@ void apply_icons_hidden(platform::App& app) {
   app.emit("windows-icons-hidden", platform::OrderedJson(hidden));
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace platform {
 class App;
 }
@@ -13,4 +13,4 @@ namespace shell {
 void apply_icons_hidden(platform::App& app);
 
 }  // namespace shell
-}  // namespace corvastel_lib
+}  // namespace corvastel

@@ -1,6 +1,6 @@
 #include "shell/clipboard_formats.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 // Lines without their "\n" or "\r\n"; empty lines are left out.
@@ -53,4 +53,4 @@ std::vector<std::string> read_uri_list(std::string_view text) {
 
 bool read_kde_cut_selection(std::string_view text) { return text.starts_with('1'); }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 inline constexpr std::string_view kGnomeCopiedFiles = "x-special/gnome-copied-files";
 inline constexpr std::string_view kUriList = "text/uri-list";
@@ -28,4 +28,4 @@ std::vector<std::string> read_uri_list(std::string_view text);
 // The marker means a cut when its text starts with "1".
 bool read_kde_cut_selection(std::string_view text);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

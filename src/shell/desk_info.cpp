@@ -8,7 +8,7 @@
 #include "shell/shell_commands.h"
 #include "shell/system_state.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::optional<uint64_t> desk_label_index(std::string_view label) {
   constexpr std::string_view prefix = "desk-";
@@ -60,4 +60,4 @@ platform::CommandResult cursor_over_foreign(platform::App&) {
   return platform::OrderedJson(platform::pointer_over_foreign_window());
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

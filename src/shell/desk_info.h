@@ -8,7 +8,7 @@
 #include "platform/runtime/json.h"
 #include "platform/x11/monitors.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // The index in a desk window's label: "desk-" followed by an unsigned 64-bit
 // decimal number and nothing else. Nothing for any other label.
@@ -23,4 +23,4 @@ platform::OrderedJson describe_desk(
     const std::optional<platform::MonitorInfo>& primary,
     const std::optional<std::vector<platform::MonitorInfo>>& monitors);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

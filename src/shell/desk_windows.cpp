@@ -6,7 +6,7 @@
 #include "shell/desktop_icons.h"
 #include "shell/file_drops.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 bool is_desk_label(const std::string& label) {
   return label.size() >= 5 && label.starts_with("desk-");
@@ -81,4 +81,4 @@ void attach_to_desktop(platform::Window& window) {
   platform::attach_desk_window(window, *desktop);
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,7 +3,7 @@
 
 #include "platform/runtime/app.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // Destroys every desk window and makes one per monitor, labelled "desk-" and
 // the monitor's index, placed on the monitor's work area, shown and attached
@@ -27,4 +27,4 @@ void attach_to_desktop(platform::Window& window);
 // Labels of desk windows: at least five characters, beginning with "desk-".
 bool is_desk_label(const std::string& label);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

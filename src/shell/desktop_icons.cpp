@@ -1,6 +1,6 @@
 #include "shell/desktop_icons.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::optional<NativeWindowId> find_desktop_listview() {
   const auto found = platform::foreign_desktop_windows();
@@ -30,4 +30,4 @@ void show_desktop_listview() { set_listviews_mapped(true); }
 
 void hide_desktop_listview() { set_listviews_mapped(false); }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -5,7 +5,7 @@
 
 #include "platform/x11/x11_desktop.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 using NativeWindowId = platform::NativeWindowId;
 
@@ -26,4 +26,4 @@ void show_desktop_listview();
 // are silent, as for showing it.
 void hide_desktop_listview();
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

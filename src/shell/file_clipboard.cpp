@@ -2,15 +2,15 @@
 // file managers use, so each side pastes what the other cut or copied.
 #include <memory>
 
-#include "platform/runtime/app.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/os/os_name.h"
+#include "platform/runtime/app.h"
 #include "shell/clipboard_formats.h"
 #include "shell/paste_copies.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 using Found = std::function<void(std::optional<CopiedFiles>)>;
@@ -76,4 +76,4 @@ void clipboard_paste(platform::App&, std::string dest_dir,
   });
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,7 +3,7 @@
 #include "platform/desktop/file_drops.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 const char* event_name(platform::FileDropKind kind) {
@@ -41,4 +41,4 @@ void emit_file_drops(platform::App& app, platform::Window& window) {
   });
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/runtime/app.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // Files dragged onto the desk window from other programs reach its own page
 // as the events "drag-enter" (paths, position), "drag-over" (position),
@@ -9,4 +9,4 @@ namespace corvastel_lib::shell {
 // pixels of the window, paths page texts.
 void emit_file_drops(platform::App& app, platform::Window& window);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -1,6 +1,6 @@
 #include "shell/icon_cache.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 PngBytes IconCache::find(const std::string& key) const {
   std::lock_guard lock(mutex_);
@@ -19,4 +19,4 @@ size_t IconCache::size() const {
   return entries_.size();
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

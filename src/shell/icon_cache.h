@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 using PngBytes = std::shared_ptr<const std::string>;
 
@@ -26,4 +26,4 @@ class IconCache {
   std::map<std::string, PngBytes> entries_;
 };
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -5,7 +5,7 @@
 
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 int hex_value(char c) {
@@ -80,4 +80,4 @@ std::string icon_cache_key(const IconRequest& request) {
          (request.icon_only ? "true" : "false");
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // The decoded value of the first "key=value" pair of the query whose key is
 // exactly the one letter; absent when none matches. "%XX" with two hex
@@ -32,4 +32,4 @@ IconRequest read_icon_request(std::string_view query);
 // path|size|version|true-or-false
 std::string icon_cache_key(const IconRequest& request);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -4,7 +4,7 @@
 #include "shell/icon_query.h"
 #include "shell/shell_icon.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 platform::PathAnswer found(const std::string& png) {
@@ -47,4 +47,4 @@ platform::PathRoute icon_route() {
           }};
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -9,7 +9,7 @@
 #include "platform/runtime/worker_pool.h"
 #include "shell/icon_cache.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 inline constexpr std::string_view kIconPrefix = "/cvicon/";
 
@@ -38,4 +38,4 @@ class IconScheme {
 // The bridge route of the icon addresses, with a scheme of its own.
 platform::PathRoute icon_route();
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -2,11 +2,11 @@
 
 #include "platform/runtime/app.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::shared_ptr<IconsChoice> icons_choice(platform::App& app) {
   app.states().state<IconsChoice>();  // ends the process when none is registered
   return app.states().try_state<IconsChoice>();
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

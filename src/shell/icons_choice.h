@@ -8,7 +8,7 @@
 
 #include "platform/runtime/state_registry.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace platform {
 class App;
 }
@@ -34,8 +34,8 @@ std::shared_ptr<IconsChoice> icons_choice(platform::App& app);
 namespace platform {
 template <>
 struct StateName<shell::IconsChoice> {
-  static constexpr std::string_view value = "corvastel_lib::shell::IconsChoice";
+  static constexpr std::string_view value = "corvastel::shell::IconsChoice";
 };
 }  // namespace platform
 
-}  // namespace corvastel_lib
+}  // namespace corvastel

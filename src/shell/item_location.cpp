@@ -1,11 +1,11 @@
 #include "shell/item_location.h"
 
 #include "platform/desktop/clipboard.h"
-#include "platform/os/os_name.h"
 #include "platform/desktop/user_dirs.h"
+#include "platform/os/os_name.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::string item_location(const std::string& path) {
   if (!is_shell_path(path)) {
@@ -21,4 +21,4 @@ std::string item_location(const std::string& path) {
   return std::string(item->location);
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -2,10 +2,10 @@
 // Where a page path leads as an address the desktop's programs open.
 #include <string>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // A file's "file://" address, the place of a "::" item, or "" when the item
 // has no place here.
 std::string item_location(const std::string& path);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -5,7 +5,7 @@
 #include "files/path_text.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 struct Label {
@@ -86,4 +86,4 @@ std::vector<std::string> menu_items(const std::vector<std::string>& paths,
   return kept;
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

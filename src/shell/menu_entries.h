@@ -7,7 +7,7 @@
 
 #include "platform/desktop/popup_menu.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // Item ids; an application of "open with" is kOpenWith + ":" + its id.
 namespace verb {
@@ -45,4 +45,4 @@ std::vector<std::string> menu_items(const std::vector<std::string>& paths,
                                     const std::function<bool(const std::string&)>& exists,
                                     const std::string& desktop_dir);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

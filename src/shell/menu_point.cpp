@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 int32_t saturate(double value) {
@@ -24,4 +24,4 @@ ScreenPoint menu_point(ScreenPoint origin, double x, double y, double scale) {
           saturate(static_cast<double>(origin.y) + scaled_offset(y, scale))};
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,7 +3,7 @@
 // client area) turned into a screen point in physical pixels.
 #include <cstdint>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 struct ScreenPoint {
   int32_t x = 0;
@@ -18,4 +18,4 @@ int32_t scaled_offset(double value, double scale);
 // The client area's screen origin plus the scaled page point (sums saturate).
 ScreenPoint menu_point(ScreenPoint origin, double x, double y, double scale);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::string two_decimals(double value) {
   char buffer[64];
@@ -49,4 +49,4 @@ std::string arrangement_key(const std::vector<platform::MonitorInfo>& monitors) 
   return join(parts, "|");
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

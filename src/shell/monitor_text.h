@@ -7,7 +7,7 @@
 
 #include "platform/x11/monitors.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // A number with exactly two decimals and a point, whatever the locale.
 std::string two_decimals(double value);
@@ -21,4 +21,4 @@ std::string monitor_signature_of(const std::vector<platform::MonitorInfo>& monit
 // the work areas do not enter it. Empty for none.
 std::string arrangement_key(const std::vector<platform::MonitorInfo>& monitors);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "platform/runtime/app.h"
 #include "platform/desktop/file_drag.h"
 #include "platform/os/os_name.h"
+#include "platform/runtime/app.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_icon.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 inline constexpr int kDragImageSize = 64;
@@ -49,4 +49,4 @@ void start_native_drag(platform::App&, platform::Window& window, std::vector<std
                             [responder = std::move(responder)] { responder->resolve(nullptr); });
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

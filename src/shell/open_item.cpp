@@ -6,7 +6,7 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 bool open_item_now(const std::string& path, const std::optional<std::string>& verb) {
   const std::string location = item_location(path);
@@ -23,4 +23,4 @@ platform::CommandResult open_item(platform::App&, std::string path,
   return platform::OrderedJson(open_item_now(path, verb));
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

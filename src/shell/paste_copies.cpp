@@ -5,7 +5,7 @@
 #include "files/path_text.h"
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 bool is_folder(const std::string& path) {
@@ -31,4 +31,4 @@ files::Outcome<std::vector<files::MovedItem>> paste_copies(const std::vector<std
   return copied;
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -7,7 +7,7 @@
 #include "files/outcome.h"
 #include "files/transfer.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // "not-a-folder" when `dest_dir` is no folder (links followed); otherwise
 // one record per copied item in order, or the first failure (what was copied
@@ -16,4 +16,4 @@ namespace corvastel_lib::shell {
 files::Outcome<std::vector<files::MovedItem>> paste_copies(const std::vector<std::string>& paths,
                                                            const std::string& dest_dir);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

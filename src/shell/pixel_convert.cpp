@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 void premultiplied_bgra_to_rgba(std::span<uint8_t> pixels) {
   const size_t count = pixels.size() / 4;
@@ -22,4 +22,4 @@ void premultiplied_bgra_to_rgba(std::span<uint8_t> pixels) {
   }
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <span>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // In place. An image whose alpha bytes are all 0 had no alpha: it becomes
 // opaque. Otherwise pixels with alpha 1..254 are divided by it, rounding to
 // the nearest and capped at 255; alpha never changes. B and R always swap.
 void premultiplied_bgra_to_rgba(std::span<uint8_t> pixels);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

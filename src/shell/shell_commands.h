@@ -8,12 +8,12 @@
 
 #include "platform/runtime/invocation.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class App;
 class Window;
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 platform::CommandResult desk_info(platform::App& app, platform::Window& window);
 platform::CommandResult get_system(platform::App& app);
@@ -33,4 +33,4 @@ void clipboard_paste(platform::App& app, std::string dest_dir,
 void start_native_drag(platform::App& app, platform::Window& window, std::vector<std::string> paths,
                        std::shared_ptr<platform::Responder> responder);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

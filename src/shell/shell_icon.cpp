@@ -5,7 +5,7 @@
 #include "shell/pixel_convert.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::optional<std::string> shell_icon_png(const std::string& path, int size, bool icon_only,
                                           const std::string& theme) {
@@ -21,4 +21,4 @@ std::optional<std::string> shell_icon_png(const std::string& path, int size, boo
   return platform::encode_png(image->bgra, image->width, image->height);
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // The image of a file, folder or "::" item (a page path), at most
 // size x size pixels: a thumbnail unless `icon_only`, else its icon. Absent
@@ -11,4 +11,4 @@ namespace corvastel_lib::shell {
 std::optional<std::string> shell_icon_png(const std::string& path, int size, bool icon_only,
                                           const std::string& theme = {});
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -3,7 +3,7 @@
 #include "files/virtual_items.h"
 #include "platform/os/unicode_case.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 // In the order of the desktop's virtual items.
@@ -30,4 +30,4 @@ std::optional<ShellItem> shell_item(std::string_view path) {
   return std::nullopt;
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

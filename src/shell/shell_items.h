@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // At least two bytes, the first two "::".
 bool is_shell_path(std::string_view path);
@@ -19,4 +19,4 @@ struct ShellItem {
 // to letter case), or nothing.
 std::optional<ShellItem> shell_item(std::string_view path);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

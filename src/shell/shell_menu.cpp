@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include "files/files_commands.h"
-#include "platform/runtime/app.h"
 #include "platform/desktop/desktop_launch.h"
-#include "platform/os/os_name.h"
 #include "platform/desktop/popup_menu.h"
-#include "platform/os/ui_language.h"
 #include "platform/desktop/user_dirs.h"
+#include "platform/os/os_name.h"
+#include "platform/os/ui_language.h"
+#include "platform/runtime/app.h"
 #include "shell/item_location.h"
 #include "shell/menu_entries.h"
 #include "shell/menu_point.h"
@@ -16,7 +16,7 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_items.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 // A paste started from the menu answers the menu with its verb; its own
@@ -110,4 +110,4 @@ void shell_menu(platform::App& app, platform::Window& window, std::vector<std::s
                             });
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

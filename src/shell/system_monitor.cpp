@@ -13,7 +13,7 @@
 #include "shell/monitor_text.h"
 #include "shell/system_state.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 std::string monitor_signature(platform::App&) {
   return monitor_signature_of(
@@ -65,4 +65,4 @@ void start_system_monitor(platform::App& app) {
   std::thread([&app] { system_monitor_loop(app); }).detach();
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -6,11 +6,11 @@
 // shows its icons.
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class App;
 }
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 // The signature of the current monitors (see monitor_signature_of), asked of
 // the main thread; a call from another thread waits for it.
@@ -24,4 +24,4 @@ std::string monitor_signature(platform::App& app);
 // Starts the thread once; it is never asked to stop and never joined.
 void start_system_monitor(platform::App& app);
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -6,7 +6,7 @@
 #include "platform/desktop/desktop_settings.h"
 #include "platform/x11/x11_desktop.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 platform::OrderedJson to_json(const SystemState& state) {
   platform::OrderedJson out = platform::OrderedJson::object();
@@ -39,4 +39,4 @@ SystemState system_state() {
   return state;
 }
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

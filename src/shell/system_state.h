@@ -7,7 +7,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 
 struct SystemState {
   std::optional<std::string> accent;  // "#rrggbb", lower case
@@ -26,4 +26,4 @@ std::optional<std::string> accent_text(const std::optional<std::array<double, 3>
 // is null (accent) or false.
 SystemState system_state();
 
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 std::filesystem::path document_path(const std::filesystem::path& dir, std::string_view name) {
   return dir / (std::string(name) + ".json");
@@ -16,4 +16,4 @@ std::filesystem::path backup_path(const std::filesystem::path& dir, std::string_
   return dir / "backups" / (std::string(name) + "." + std::to_string(n) + ".json");
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 inline constexpr int kBackupCount = 5;  // backups 0 (newest) to 4 (oldest)
 
@@ -12,4 +12,4 @@ std::filesystem::path document_path(const std::filesystem::path& dir, std::strin
 std::filesystem::path temporary_path(const std::filesystem::path& dir, std::string_view name);
 std::filesystem::path backup_path(const std::filesystem::path& dir, std::string_view name, int n);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

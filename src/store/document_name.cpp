@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 bool is_valid_document_name(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
@@ -11,4 +11,4 @@ bool is_valid_document_name(std::string_view name) {
   });
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

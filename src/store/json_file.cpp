@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/os/unique_fd.h"
 #include "platform/os/os_name.h"
+#include "platform/os/unique_fd.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 std::optional<platform::Json> parse_document(std::string_view text) {
   // The parser would skip a byte-order mark silently; a document file has none.
@@ -42,4 +42,4 @@ bool write_whole_file(const std::filesystem::path& path, std::string_view bytes)
   return ::close(fd.release()) == 0;
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

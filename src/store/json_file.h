@@ -7,7 +7,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 // The text as one JSON value, or nothing when it is damaged: a leading UTF-8
 // byte-order mark, invalid UTF-8, invalid JSON, or anything but white space
@@ -23,4 +23,4 @@ std::optional<platform::Json> read_json_file(const std::filesystem::path& path);
 // failure; the file may then hold part of the bytes.
 bool write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

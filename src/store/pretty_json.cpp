@@ -5,7 +5,7 @@
 
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 namespace {
 
 using platform::Json;
@@ -151,4 +151,4 @@ std::string pretty_json(const platform::Json& value) {
   return out;
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -10,8 +10,8 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 std::string pretty_json(const platform::Json& value);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 Store::Store(std::filesystem::path dir, Now now) : dir_(std::move(dir)), now_(std::move(now)) {}
 
@@ -55,4 +55,4 @@ void Store::record_backup(std::string_view name, MonotonicClock::time_point at) 
   last_backup_.insert_or_assign(std::string(name), at);
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -19,7 +19,7 @@
 #include "platform/runtime/json.h"
 #include "store/store_fwd.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 using MonotonicClock = std::chrono::steady_clock;
 using Now = std::function<MonotonicClock::time_point()>;
@@ -85,4 +85,4 @@ void store_flush(Store& store);
 platform::OrderedJson doc_change(std::string_view name, const platform::Json& value,
                                  std::string_view origin);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -4,7 +4,7 @@
 #include "platform/runtime/windows.h"
 #include "store/store.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 platform::CommandResult doc_get(platform::App&, Store& store, std::string name) {
   return platform::OrderedJson(store_get(store, name));
@@ -19,4 +19,4 @@ platform::CommandResult doc_set(platform::App& app, platform::Window& origin, St
   return platform::OrderedJson(stored);
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

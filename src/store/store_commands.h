@@ -7,15 +7,15 @@
 #include "platform/runtime/json.h"
 #include "store/store_fwd.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class App;
 class Window;
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 platform::CommandResult doc_get(platform::App& app, Store& store, std::string name);
 platform::CommandResult doc_set(platform::App& app, platform::Window& origin, Store& store,
                                 std::string name, platform::Json value, bool broadcast);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -6,7 +6,7 @@
 #include "store/pretty_json.h"
 #include "store/store.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,4 +64,4 @@ void store_flush(Store& store) {
   }
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -6,7 +6,7 @@
 
 #include "platform/runtime/state_registry.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 class Store;
 
@@ -14,11 +14,11 @@ class Store;
 // store, where the type is complete (the registry keys on the full type).
 std::shared_ptr<Store> try_store(const platform::StateRegistry& states);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 template <>
 struct StateName<store::Store> {
-  static constexpr std::string_view value = "corvastel_lib::store::Store";
+  static constexpr std::string_view value = "corvastel::store::Store";
 };
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -3,7 +3,7 @@
 #include "store/json_file.h"
 #include "store/store.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 platform::Json store_get(Store& store, std::string_view name) {
   if (!is_valid_document_name(name)) return nullptr;
@@ -38,4 +38,4 @@ bool store_set(Store& store, std::string_view origin, std::string_view name, pla
   return true;
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -1,9 +1,9 @@
 #include "store/store.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 std::shared_ptr<Store> try_store(const platform::StateRegistry& states) {
   return states.try_state<Store>();
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

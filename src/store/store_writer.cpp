@@ -4,12 +4,12 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/runtime/app.h"
 #include "platform/os/fatal.h"
 #include "platform/os/monotonic_sleep.h"
+#include "platform/runtime/app.h"
 #include "store/store.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 void store_writer_loop(const std::shared_ptr<Store>& store,
                        const std::function<bool()>& keep_going) {
@@ -31,4 +31,4 @@ void start_store_writer(platform::App& app) {
   }
 }
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

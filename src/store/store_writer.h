@@ -6,11 +6,11 @@
 
 #include "store/store_fwd.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class App;
 }
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 
 // Sleeps one second on the monotonic clock, flushes, and again, for as long
 // as `keep_going` answers true (always, in the product).
@@ -21,4 +21,4 @@ void store_writer_loop(const std::shared_ptr<Store>& store,
 // with the process. A missing store is a programming error.
 void start_store_writer(platform::App& app);
 
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

@@ -56,7 +56,7 @@ class FatalStart : public testing::TestWithParam<FatalCase> {};
 TEST_P(FatalStart, WritesOneLineAndEndsWith101) {
   if (std::string(GetParam().mode) != "config-fails" && !std::getenv("DISPLAY"))
     GTEST_SKIP() << "no display";
-  const corvastel_lib::testing::PrivateHome home;
+  const corvastel::testing::PrivateHome home;
   const Ending ending = run_probe({GetParam().mode});
   EXPECT_EQ(ending.status, "exit 101");
   EXPECT_EQ(ending.errors, GetParam().line);
@@ -87,7 +87,7 @@ class ExitWhileBusy : public testing::TestWithParam<BusyCase> {};
 
 TEST_P(ExitWhileBusy, EndsWithTheRequestedCode) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  const corvastel_lib::testing::PrivateHome home;
+  const corvastel::testing::PrivateHome home;
   for (int attempt = 1; attempt <= 5; ++attempt) {
     const Ending ending = run_probe({"exit-while-busy", GetParam().emitters, GetParam().tasks});
     EXPECT_EQ(ending.status, "exit 7") << "attempt " << attempt;

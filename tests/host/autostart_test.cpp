@@ -8,7 +8,7 @@
 #include "platform/runtime/gobject_ptr.h"
 #include "support/store_files.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // The Exec value after the key file's string escapes, split by the quoting
@@ -91,4 +91,4 @@ TEST(Autostart, AnEntryTheUserSwitchedOffIsNotEnabled) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -12,7 +12,7 @@
 #include "support/raw_http_client.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using namespace std::chrono_literals;
@@ -121,4 +121,4 @@ TEST_F(BridgeCalls, AnAnswerFromAnotherThreadAfterTheHandlerReturnedStillGoesOut
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

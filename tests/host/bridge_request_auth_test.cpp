@@ -6,7 +6,7 @@
 #include "platform/bridge/request_auth.h"
 #include "platform/bridge/token.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 constexpr std::string_view kHost = "127.0.0.1:4242";
@@ -81,4 +81,4 @@ TEST(BridgeCookie, ReadsOneValueAmongMany) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -12,7 +12,7 @@
 #include "support/child_process.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using corvastel_test::ChildProcess;
@@ -74,4 +74,4 @@ TEST(BridgeRuntimeFile, AFileThatReplacedOursStaysAtOurEnd) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

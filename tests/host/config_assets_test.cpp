@@ -11,7 +11,7 @@
 #include "config/embedded_assets.h"
 #include "platform/runtime/assets.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 namespace {
 
 std::string sha256_source(std::span<const uint8_t> bytes) {
@@ -100,4 +100,4 @@ TEST(EmbeddedAssets, IconsAreThePngRendersKeyedByFileName) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -7,7 +7,7 @@
 
 #include "config/permission_grant.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 namespace {
 
 struct LabelCase {
@@ -112,4 +112,4 @@ TEST(PermissionGrant, OpenerOpensOnlyWebMailAndTelephoneAddresses) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

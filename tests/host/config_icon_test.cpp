@@ -11,7 +11,7 @@
 #include "config/window_icon.h"
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 namespace {
 
 std::vector<uint8_t> embedded_icon(std::string_view path) {
@@ -189,4 +189,4 @@ TEST(WindowIcon, PngAlphaIsKept) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

@@ -10,7 +10,7 @@
 #include "config/identity.h"
 #include "config/semantic_version.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 namespace {
 
 TEST(ConfigIdentity, NamesTheProductAndItsDataFolder) {
@@ -111,4 +111,4 @@ TEST(ConfigContext, CarriesEveryBuiltInValue) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

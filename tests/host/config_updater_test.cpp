@@ -9,7 +9,7 @@
 
 #include "config/updater_settings.h"
 
-namespace corvastel_lib::config {
+namespace corvastel::config {
 namespace {
 
 std::string base64(std::string_view bytes) {
@@ -132,4 +132,4 @@ TEST(UpdaterSettings, KeepsTheGivenValuesVerbatim) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::config
+}  // namespace corvastel::config

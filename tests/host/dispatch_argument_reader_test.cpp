@@ -11,7 +11,7 @@
 #include "app/dispatch/argument_reader.h"
 #include "platform/runtime/windows.h"
 
-namespace corvastel_lib::dispatch {
+namespace corvastel::app::dispatch {
 namespace {
 
 using platform::CommandArgs;
@@ -263,4 +263,4 @@ TEST(DispatchArgumentReader, CallingWindowMustBeOneOfTheApplication) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::dispatch
+}  // namespace corvastel::app::dispatch

@@ -7,7 +7,7 @@
 
 #include "app/dispatch/command_name.h"
 
-namespace corvastel_lib::dispatch {
+namespace corvastel::app::dispatch {
 namespace {
 
 const std::vector<std::string_view> kNames = {
@@ -67,4 +67,4 @@ TEST(DispatchCommandName, NamesDifferingInAnyByteAreUnknown) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::dispatch
+}  // namespace corvastel::app::dispatch

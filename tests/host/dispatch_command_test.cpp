@@ -15,7 +15,7 @@
 #include "support/scoped_env.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 using platform::CommandArgs;
@@ -42,7 +42,7 @@ class DispatchCommand : public ::testing::Test {
 
   // Registers the host's state, as assembly does before the build.
   AppState& register_app_state() {
-    register_app_state(app_->states());
+    app::register_app_state(app_->states());
     return app_state(*app_);
   }
 
@@ -51,7 +51,7 @@ class DispatchCommand : public ::testing::Test {
     call.responder = std::make_shared<CapturingResponder>();
     platform::Invocation invocation{std::move(name), std::move(args), std::move(label),
                                     call.responder};
-    call.handled = dispatch_command(*app_, std::move(invocation));
+    call.handled = dispatch::dispatch_command(*app_, std::move(invocation));
     return call;
   }
 
@@ -257,4 +257,4 @@ TEST_F(DispatchCommand, OpenSettingsAnswersNullFromARuntimeWorker) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -22,7 +22,7 @@
 #include "support/child_process.h"
 #include "support/private_home.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 
 void PrintTo(const ModeChoice& choice, std::ostream* out) {
   static constexpr const char* kNames[] = {"normal_run", "restore_icons", "watchdog_launch",
@@ -30,14 +30,14 @@ void PrintTo(const ModeChoice& choice, std::ostream* out) {
   *out << kNames[static_cast<int>(choice.mode)] << "(" << choice.process_id << ")";
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app
 
 namespace {
 
-using corvastel_lib::choose_mode;
-using corvastel_lib::Mode;
-using corvastel_lib::ModeChoice;
-using corvastel_lib::parse_process_id;
+using corvastel::app::choose_mode;
+using corvastel::app::Mode;
+using corvastel::app::ModeChoice;
+using corvastel::app::parse_process_id;
 using namespace corvastel_test;
 
 constexpr std::string_view kRestore = "--restore-icons";
@@ -374,7 +374,7 @@ TEST_F(EntryProcessTest, WatchdogEndsWhenTheWatchedProcessEnds) {
 // application only until it has seen it end.
 TEST(WatchdogChain, FromANormalRunEndsAfterTheApplicationIsKilled) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  const corvastel_lib::testing::PrivateHome home;
+  const corvastel::testing::PrivateHome home;
   const SubreaperScope subreaper;
   auto application = start_or_fail({CORVASTEL_EXE});
   const std::string application_id = std::to_string(application.pid());

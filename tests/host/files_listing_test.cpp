@@ -10,14 +10,14 @@
 #include "app/dispatch/dispatch_command.h"
 #include "files/list_dir.h"
 #include "files/virtual_items.h"
-#include "platform/os/os_name.h"
 #include "platform/desktop/trash.h"
+#include "platform/os/os_name.h"
 #include "support/capturing_responder.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 using testing::TempDir;
@@ -171,8 +171,8 @@ TEST(ListFolderCommand, ListsFoldersAndLinksToThemAndNothingElse) {
 
   const auto list = [&](const std::string& path) {
     auto responder = std::make_shared<testing::CapturingResponder>();
-    dispatch_command(*app,
-                     {"list_folder", {platform::Json{{"path", path}}, {}}, "desk-0", responder});
+    corvastel::app::dispatch::dispatch_command(
+        *app, {"list_folder", {platform::Json{{"path", path}}, {}}, "desk-0", responder});
     return responder;
   };
   for (const auto& path : {dir / "file.txt", dir / "missing", std::string()})
@@ -192,4 +192,4 @@ TEST(FolderEntryJson, KeysInDeclaredOrder) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -11,7 +11,7 @@
 #include "files/transfer.h"
 #include "support/temp_dir.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 using testing::TempDir;
@@ -191,4 +191,4 @@ TEST(UniqueTargetPath, AnswersTheTakenNameWhenEveryNumberIsTaken) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

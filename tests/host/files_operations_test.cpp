@@ -15,7 +15,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 using testing::exists;
@@ -333,4 +333,4 @@ TEST_F(Trash, LatinOneNameIsTheOnlyFileTrashed) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -23,7 +23,7 @@
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib::files {
+namespace corvastel::files {
 namespace {
 
 using namespace std::chrono_literals;
@@ -238,7 +238,7 @@ TEST(WatchSetCommand, AnswersNullAndWatches) {
   for (const auto& paths : {platform::Json::array({dir.path(), "", dir / "missing"}),
                             platform::Json::array({dir.path()})}) {
     auto responder = std::make_shared<testing::CapturingResponder>();
-    ASSERT_TRUE(dispatch_command(
+    ASSERT_TRUE(corvastel::app::dispatch::dispatch_command(
         *app, {"watch_set", {platform::Json{{"paths", paths}}, {}}, "desk-0", responder}));
     EXPECT_EQ(responder->error(), std::nullopt);
     EXPECT_TRUE(responder->value().is_null());
@@ -256,4 +256,4 @@ TEST(WatchSetCommand, WithoutAWatcherWatchesNothing) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::files
+}  // namespace corvastel::files

@@ -20,7 +20,7 @@
 #include "support/fake_menu_item.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 using platform::Json;
@@ -89,7 +89,7 @@ class HostCommandIconsHidden : public testing::DeskAppTest {
  protected:
   Json call(const std::string& name, Json args) {
     auto responder = std::make_shared<testing::CapturingResponder>();
-    EXPECT_TRUE(dispatch_command(
+    EXPECT_TRUE(dispatch::dispatch_command(
         *app_, platform::Invocation{name, platform::CommandArgs{std::move(args), {}}, "desk-0",
                                     responder}));
     EXPECT_EQ(responder->error(), std::nullopt) << name;
@@ -131,4 +131,4 @@ TEST_F(HostCommandIconsHidden, WithoutTrayTheFlagAndEventStillChange) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -8,7 +8,7 @@
 #include "platform/runtime/main_thread.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 TEST(PlatformMainThread, RunsAtOnceOnTheMainThread) {
@@ -45,4 +45,4 @@ TEST(PlatformMainThread, PostedTasksRunInPostingOrder) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -8,7 +8,7 @@
 #include "platform/desktop/menu.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 class PlatformMenu : public ::testing::Test {
@@ -97,4 +97,4 @@ TEST_F(PlatformMenu, ItemsOutliveTheirMenuQuietly) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

@@ -8,7 +8,7 @@
 #include "support/capturing_responder.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 TEST(PlatformOperationGrant, RefusesBeforeTheOperationRuns) {
@@ -48,4 +48,4 @@ TEST(PlatformOperationGrant, RefusesBeforeTheOperationRuns) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

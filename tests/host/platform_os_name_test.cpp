@@ -4,7 +4,7 @@
 
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 struct NameCase {
@@ -50,4 +50,4 @@ TEST(OsName, EveryByteValueRoundTrips) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

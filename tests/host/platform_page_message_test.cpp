@@ -8,7 +8,7 @@
 #include "platform/runtime/origin.h"
 #include "platform/runtime/page_message.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 TEST(PageMessage, ReadsCommandsAndOperationsWithTheirArguments) {
@@ -66,4 +66,4 @@ TEST(Origin, OnlyOurOwnOriginIsOurs) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

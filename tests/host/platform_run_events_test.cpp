@@ -4,7 +4,7 @@
 
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using platform::RunEvent;
@@ -59,4 +59,4 @@ TEST(PlatformRunEvents, RequestsFromOtherThreadsReachTheLoop) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

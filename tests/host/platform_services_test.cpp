@@ -7,12 +7,12 @@
 #include <future>
 
 #include "platform/bridge/runtime_file.h"
-#include "platform/runtime/main_thread.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/single_instance_service.h"
+#include "platform/runtime/main_thread.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 bool folder_is_empty(const std::string& folder) { return std::filesystem::is_empty(folder); }
@@ -90,4 +90,4 @@ TEST(PlatformServices, TheGuardHandsLaterLaunchesToTheApplicationAndGoesAtExit) 
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

@@ -20,7 +20,7 @@
 #include "platform/os/unique_fd.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using platform::claim_instance;
@@ -218,4 +218,4 @@ TEST(PlatformSingleInstance, MessagesThatAreNoLaunchAreRefused) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

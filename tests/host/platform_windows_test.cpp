@@ -13,7 +13,7 @@
 #include "support/test_app.h"
 #include "support/x11_window.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using platform::CloseAction;
@@ -293,4 +293,4 @@ TEST_F(PlatformWindows, DeskWindowsLetTheWindowManagerFocusThem) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

@@ -10,7 +10,7 @@
 #include "support/store_files.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 TEST(RunEvents, TheLastWindowClosingIsRefusedQuitWritesPendingDocuments) {
@@ -47,4 +47,4 @@ TEST(RunEvents, TheLastWindowClosingIsRefusedQuitWritesPendingDocuments) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -12,7 +12,7 @@
 #include "platform/runtime/app.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 class SettingsWindow : public ::testing::Test {
@@ -74,4 +74,4 @@ TEST_F(SettingsWindow, FromAWorkerTheWindowIsMadeOnTheMainThread) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

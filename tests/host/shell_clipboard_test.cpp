@@ -17,7 +17,7 @@
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using corvastel_test::ChildProcess;
@@ -216,4 +216,4 @@ TEST(ClipboardFormats, FileManagerListsAreReadLineByLine) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

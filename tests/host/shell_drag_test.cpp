@@ -15,7 +15,7 @@
 #include "support/test_app.h"
 #include "support/window_under_x.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using testing::CapturingResponder;
@@ -102,4 +102,4 @@ TEST_F(NativeDrag, NoDragWithoutTheButtonFilesOrExistingItems) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/app.h"
 #include "platform/desktop/file_drops.h"
+#include "platform/runtime/app.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/test_app.h"
 #include "support/window_under_x.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using corvastel_test::ChildProcess;
@@ -151,9 +151,9 @@ TEST_F(FileDrops, ADragThatPassesThroughEndsWithLeave) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 // A window whose content takes drops itself, with handlers connected before
@@ -196,4 +196,4 @@ TEST_F(FileDrops, FilesFromOutsideGoToTheWindowNotToItsContent) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

@@ -9,7 +9,7 @@
 #include "shell/icon_cache.h"
 #include "shell/pixel_convert.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 PngBytes bytes(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
@@ -58,4 +58,4 @@ TEST(PixelConvert, UnpremultipliesAndSwapsBlueAndRed) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

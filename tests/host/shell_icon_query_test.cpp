@@ -6,7 +6,7 @@
 
 #include "shell/icon_query.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 struct ParamCase {
@@ -70,4 +70,4 @@ TEST(IconQuery, RequestsAndTheirCacheKeys) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

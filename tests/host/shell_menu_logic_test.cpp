@@ -10,7 +10,7 @@
 #include "shell/menu_entries.h"
 #include "shell/menu_point.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -80,4 +80,4 @@ TEST(MenuEntries, SelectionAndBackgroundMenus) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

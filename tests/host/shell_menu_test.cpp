@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/app.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/runtime/app.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/test_app.h"
 #include "support/window_under_x.h"
 
-namespace corvastel_lib {
+namespace corvastel {
 namespace {
 
 using testing::CapturingResponder;
@@ -150,4 +150,4 @@ TEST_F(ShellMenu, AFolderBackgroundOffersPaste) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel

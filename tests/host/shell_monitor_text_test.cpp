@@ -8,7 +8,7 @@
 #include "shell/monitor_text.h"
 #include "shell/system_state.h"
 
-namespace corvastel_lib::shell {
+namespace corvastel::shell {
 namespace {
 
 using platform::MonitorInfo;
@@ -163,4 +163,4 @@ TEST(SystemState, AccentConversion) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::shell
+}  // namespace corvastel::shell

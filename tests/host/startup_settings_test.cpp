@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 TEST(StartupSettings, IconsHiddenIsTheOppositeOfABooleanShowWindowsIconsElseTrue) {
@@ -24,4 +24,4 @@ TEST(StartupSettings, IconsHiddenIsTheOppositeOfABooleanShowWindowsIconsElseTrue
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -14,7 +14,7 @@
 #include "store/store.h"
 #include "support/store_files.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 namespace {
 
 using platform::Json;
@@ -180,7 +180,7 @@ class WriteCounter {
       }
     }
   }
-  UniqueFd fd_;
+  platform::UniqueFd fd_;
   int watch_;
   std::map<std::string, int> replaced_;
   std::map<std::string, int> written_;
@@ -267,4 +267,4 @@ TEST(StoreSet, TheChangeCarriesSortedKeysInTheOrderNameValueOrigin) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

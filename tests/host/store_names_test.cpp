@@ -6,7 +6,7 @@
 #include "store/store.h"
 #include "support/store_files.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 namespace {
 
 struct NameCase {
@@ -56,4 +56,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

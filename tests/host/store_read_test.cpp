@@ -8,7 +8,7 @@
 #include "store/store.h"
 #include "support/store_files.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 namespace {
 
 using platform::Json;
@@ -95,4 +95,4 @@ TEST(StoreRead, NumbersKeepTheirKind) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

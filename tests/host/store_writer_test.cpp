@@ -13,7 +13,7 @@
 #include "support/child_process.h"
 #include "support/store_files.h"
 
-namespace corvastel_lib::store {
+namespace corvastel::store {
 namespace {
 
 using namespace std::chrono_literals;
@@ -42,4 +42,4 @@ TEST(StoreWriter, ASetDocumentReachesItsFileWithoutAFlushByTheCaller) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::store
+}  // namespace corvastel::store

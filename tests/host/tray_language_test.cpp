@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 using platform::Json;
@@ -40,4 +40,4 @@ TEST(TrayLanguage, OnlyExactlySvOrEnOverridesTheSystemLanguage) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -13,7 +13,7 @@
 #include "support/fake_menu_item.h"
 #include "support/test_app.h"
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 using testing::FakeTray;
@@ -84,4 +84,4 @@ TEST_F(TrayMenuEvent, QuitAsksTheLoopToEndWithCodeZero) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvastel_lib {
+namespace corvastel::app {
 namespace {
 
 TEST(TrayTexts, BothLanguagesWithTheSingleEllipsisCharacter) {
@@ -18,4 +18,4 @@ TEST(TrayTexts, BothLanguagesWithTheSingleEllipsisCharacter) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib
+}  // namespace corvastel::app

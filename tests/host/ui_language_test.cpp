@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 using Env = std::map<std::string, std::string, std::less<>>;
@@ -58,4 +58,4 @@ TEST(UiLanguage, FromTheLocaleEnvironment) {
 }
 
 }  // namespace
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

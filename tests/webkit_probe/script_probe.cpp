@@ -14,8 +14,8 @@
 
 namespace {
 
-using corvastel_lib::platform::dump_json;
-using corvastel_lib::platform::Json;
+using corvastel::platform::dump_json;
+using corvastel::platform::Json;
 
 void answer(const Json& line) {
   std::fputs((dump_json(line) + "\n").c_str(), stdout);

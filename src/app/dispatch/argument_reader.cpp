@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace corvastel_lib::dispatch {
+namespace corvastel::app::dispatch {
 
 using platform::Json;
 
@@ -164,4 +164,4 @@ platform::Window* ArgumentReader::calling_window() {
   return window;
 }
 
-}  // namespace corvastel_lib::dispatch
+}  // namespace corvastel::app::dispatch

@@ -14,11 +14,11 @@
 #include "platform/runtime/json.h"
 #include "platform/runtime/state_registry.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 class Window;
 }
 
-namespace corvastel_lib::dispatch {
+namespace corvastel::app::dispatch {
 
 class ArgumentReader {
  public:
@@ -80,4 +80,4 @@ class ArgumentReader {
   std::optional<std::string> error_;
 };
 
-}  // namespace corvastel_lib::dispatch
+}  // namespace corvastel::app::dispatch

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace corvastel_lib::dispatch {
+namespace corvastel::app::dispatch {
 namespace {
 
 using Entry = std::pair<std::string_view, Command>;
@@ -92,4 +92,4 @@ std::string_view command_name(Command command) {
   return kNames[static_cast<size_t>(command)];
 }
 
-}  // namespace corvastel_lib::dispatch
+}  // namespace corvastel::app::dispatch

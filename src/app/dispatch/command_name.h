@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace corvastel_lib::dispatch {
+namespace corvastel::app::dispatch {
 
 enum class Command {
   doc_get,
@@ -36,4 +36,4 @@ std::optional<Command> find_command(std::string_view name);
 
 std::string_view command_name(Command command);
 
-}  // namespace corvastel_lib::dispatch
+}  // namespace corvastel::app::dispatch

@@ -11,7 +11,7 @@
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 
-namespace corvastel_lib {
+namespace corvastel::app::dispatch {
 namespace {
 
 using dispatch::ArgumentReader;
@@ -171,4 +171,4 @@ bool dispatch_command(platform::App& app, platform::Invocation invocation) {
   return true;
 }
 
-}  // namespace corvastel_lib
+}  // namespace corvastel::app::dispatch

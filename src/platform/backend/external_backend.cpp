@@ -2,7 +2,7 @@
 // from outside with "?label=…&token=…".
 #include "platform/backend/web_view_backend.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 class ExternalBackend final : public WebViewBackend {
@@ -17,4 +17,4 @@ std::unique_ptr<WebViewBackend> make_web_view_backend(App&) {
   return std::make_unique<ExternalBackend>();
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

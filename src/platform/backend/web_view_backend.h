@@ -8,7 +8,7 @@
 
 #include "platform/runtime/windows.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class WebViewBackend {
  public:
@@ -24,4 +24,4 @@ class App;
 // hands what its pages call to the application.
 std::unique_ptr<WebViewBackend> make_web_view_backend(App& app);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,15 +7,15 @@
 #include <map>
 #include <string>
 
-#include "platform/runtime/app.h"
 #include "platform/backend/web_view_backend.h"
 #include "platform/backend/webkit_navigation.h"
 #include "platform/backend/webkit_page_channel.h"
 #include "platform/bridge/bridge.h"
+#include "platform/runtime/app.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // The token goes only to our own pages. The engine's address patterns have
@@ -110,4 +110,4 @@ std::unique_ptr<WebViewBackend> make_web_view_backend(App& app) {
   return std::make_unique<WebKitBackend>(app);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

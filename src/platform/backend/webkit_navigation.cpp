@@ -5,7 +5,7 @@
 #include "platform/runtime/app.h"
 #include "platform/runtime/origin.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // The opener answers nothing the page waits for; a refusal is only logged.
@@ -73,4 +73,4 @@ void guard_navigation(App& app, WebKitWebView* view, std::string label, std::str
       GConnectFlags{});
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

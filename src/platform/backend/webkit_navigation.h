@@ -8,10 +8,10 @@
 
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class App;
 
 void guard_navigation(App& app, WebKitWebView* view, std::string label, std::string origin);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -9,7 +9,7 @@
 #include "platform/runtime/origin.h"
 #include "platform/runtime/page_message.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // One message's reply. WebKit's objects are touched on the main thread only.
@@ -135,4 +135,4 @@ void connect_page_channel(App& app, WebKitWebView* view, WebKitUserContentManage
                                                                          nullptr);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class App;
 
@@ -19,4 +19,4 @@ inline constexpr const char* kPageChannelName = "corvastel";
 void connect_page_channel(App& app, WebKitWebView* view, WebKitUserContentManager* content,
                           std::string label, std::string origin);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

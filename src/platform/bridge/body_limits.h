@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 inline constexpr uint64_t kCommandBodyLimit = 16u << 20;   // POST /ipc/<command>
 inline constexpr uint64_t kOperationBodyLimit = 1u << 20;  // POST /op/<set>/<operation>
@@ -23,4 +23,4 @@ inline uint64_t body_limit_for(std::string_view path) {
   return kOtherBodyLimit;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "platform/runtime/app.h"
 #include "platform/bridge/body_limits.h"
 #include "platform/bridge/content_type.h"
 #include "platform/bridge/early_close.h"
@@ -10,10 +9,11 @@
 #include "platform/bridge/path_responder.h"
 #include "platform/bridge/request_auth.h"
 #include "platform/bridge/token.h"
+#include "platform/runtime/app.h"
 #include "platform/runtime/callback_guard.h"
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 constexpr const char* kTokenHeader = "X-Corvastel-Token";
@@ -354,4 +354,4 @@ void Bridge::on_websocket(SoupServer*, SoupServerMessage* msg, const char*,
       });
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

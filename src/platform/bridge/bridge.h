@@ -15,7 +15,7 @@
 #include "platform/runtime/json.h"
 #include "platform/runtime/path_handler.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class App;
 
@@ -68,4 +68,4 @@ class Bridge {
   std::vector<PathRoute> path_routes_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string_view content_type_for(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kTypes{{
@@ -26,4 +26,4 @@ std::string_view content_type_for(std::string_view path) {
   return "application/octet-stream";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include "platform/runtime/callback_guard.h"
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 struct Closing {
@@ -65,4 +65,4 @@ void close_early(SoupServerMessage* msg, unsigned status, std::string_view text)
   g_idle_add_full(G_PRIORITY_DEFAULT, &take_and_close, closing.release(), nullptr);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

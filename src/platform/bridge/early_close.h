@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 void close_early(SoupServerMessage* msg, unsigned status, std::string_view text);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

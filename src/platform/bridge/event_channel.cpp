@@ -6,7 +6,7 @@
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct EventChannel::Page {
   SoupWebsocketConnection* connection;  // one reference held
@@ -153,4 +153,4 @@ void EventChannel::drain() {
   }
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -13,7 +13,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // What one page may ask to listen to.
 inline constexpr size_t kMaxEventNames = 64;
@@ -54,4 +54,4 @@ class EventChannel {
   bool drain_posted_ = false;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

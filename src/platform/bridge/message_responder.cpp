@@ -3,7 +3,7 @@
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Main thread only.
 struct MessageResponder::Pending {
@@ -60,4 +60,4 @@ void MessageResponder::handler_returned() {
   soup_server_message_pause(pending_->msg.get());
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

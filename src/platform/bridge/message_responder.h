@@ -9,7 +9,7 @@
 
 #include "platform/runtime/invocation.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class MessageResponder : public Responder {
  public:
@@ -29,4 +29,4 @@ class MessageResponder : public Responder {
 // Writes a JSON body with a status.
 void set_json_response(SoupServerMessage* msg, unsigned status, const std::string& body);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 
 #include "platform/runtime/main_thread.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 void finish(SoupServerMessage* msg, const PathAnswer& answer) {
@@ -55,4 +55,4 @@ void SoupPathResponder::answer(PathAnswer answer) {
   finish_on_main(msg_, std::move(answer));
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

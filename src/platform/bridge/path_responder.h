@@ -6,7 +6,7 @@
 
 #include "platform/runtime/path_handler.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class SoupPathResponder final : public PathResponder {
  public:
@@ -19,4 +19,4 @@ class SoupPathResponder final : public PathResponder {
   std::atomic<bool> answered_{false};
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 
 #include "platform/bridge/token.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -42,4 +42,4 @@ AuthDecision authorize_request(const RequestFacts& facts, std::string_view expec
   return {};
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct RequestFacts {
   std::string_view method;
@@ -34,4 +34,4 @@ AuthDecision authorize_request(const RequestFacts& facts, std::string_view expec
 // The value of one cookie in a Cookie header, if present.
 std::optional<std::string> cookie_value(std::string_view header, std::string_view name);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

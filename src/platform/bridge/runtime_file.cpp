@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/runtime/json.h"
 #include "platform/os/unique_fd.h"
+#include "platform/runtime/json.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // The file at `path` names a process other than this one that still runs.
@@ -66,4 +66,4 @@ RuntimeFile::~RuntimeFile() {
     ::unlink(path_.c_str());
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class RuntimeFile {
  public:
@@ -28,4 +28,4 @@ class RuntimeFile {
 // "<folder>/corvastel-bridge.json".
 std::string runtime_file_path(const std::string& folder);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string make_token() {
   std::array<uint8_t, 32> bytes{};
@@ -34,4 +34,4 @@ bool token_equals(std::string_view expected, std::string_view given) {
   return diff == 0;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // A fresh random 256-bit token as 64 lower-case hexadecimal digits.
 std::string make_token();
@@ -10,4 +10,4 @@ std::string make_token();
 // Compares in time that does not depend on where the texts differ.
 bool token_equals(std::string_view expected, std::string_view given);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -9,7 +9,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 constexpr const char* kGroup = "Desktop Entry";
@@ -99,4 +99,4 @@ std::optional<std::string> Autostart::disable() const {
   return std::nullopt;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

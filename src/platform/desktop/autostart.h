@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // One argument of a desktop entry's Exec key, quoted so that it reads back as
 // exactly these bytes, before the key file's own string escapes.
@@ -41,4 +41,4 @@ class Autostart {
   std::vector<std::string> arguments_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 using Formats = std::vector<std::pair<std::string, std::string>>;
@@ -72,4 +72,4 @@ std::optional<std::string> path_of_file_uri(const std::string& uri) {
   return std::string(path.get());
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

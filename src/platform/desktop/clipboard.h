@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Takes the clipboard and offers each (target, bytes) pair until another
 // program takes it. False when the clipboard refused.
@@ -23,4 +23,4 @@ std::string file_uri(const std::string& path);
 // The file-system bytes of a local "file://" address; nothing for others.
 std::optional<std::string> path_of_file_uri(const std::string& uri);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

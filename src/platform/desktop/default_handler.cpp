@@ -4,7 +4,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::optional<std::string> open_with_default_handler(const std::string& address) {
   GError* raw = nullptr;
@@ -13,4 +13,4 @@ std::optional<std::string> open_with_default_handler(const std::string& address)
   return error ? error->message : "the address cannot be opened";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -5,7 +5,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 constexpr int kBusTimeoutMs = 5000;
@@ -60,4 +60,4 @@ bool show_item_properties(const std::string& uri) {
 
 bool show_folder(const std::string& uri) { return call_file_manager("ShowFolders", uri); }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // True when an application accepted the address.
 bool launch_default(const std::string& uri);
@@ -27,4 +27,4 @@ bool launch_application(const std::string& app_id, const std::string& uri);
 bool show_item_properties(const std::string& uri);
 bool show_folder(const std::string& uri);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -8,7 +8,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // Every call is bounded and never starts a missing service: a desktop
@@ -145,4 +145,4 @@ bool power_saver_active() {
   return profile == "power-saver";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

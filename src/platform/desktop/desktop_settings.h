@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct Appearance {
   // Red, green and blue, each from 0 to 1, as the desktop gives them.
@@ -21,4 +21,4 @@ Appearance desktop_appearance();
 // The power profile is "power-saver" (power-profiles-daemon on the system bus).
 bool power_saver_active();
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/windows.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 struct Drag {
@@ -84,4 +84,4 @@ void start_file_drag(Window& window, const std::vector<std::string>& paths, cons
   if (auto image = decode(png)) gtk_drag_set_icon_pixbuf(context, image.get(), 0, 0);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class Window;
 
@@ -19,4 +19,4 @@ bool primary_button_down();
 void start_file_drag(Window& window, const std::vector<std::string>& paths, const std::string& png,
                      std::function<void()> ended);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/windows.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // One window's drop state: a drag from outside is "inside" from its first
@@ -211,4 +211,4 @@ void take_file_drops(Window& window, std::function<void(FileDropEvent)> on_event
       +[](gpointer p) { std::unique_ptr<Drops> gone(static_cast<Drops*>(p)); });
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

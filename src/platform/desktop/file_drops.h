@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class Window;
 
@@ -23,4 +23,4 @@ struct FileDropEvent {
 // the content. Main thread; events come on it, for the window's lifetime.
 void take_file_drops(Window& window, std::function<void(FileDropEvent)> on_event);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

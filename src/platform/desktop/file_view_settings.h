@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Whether known file extensions are hidden: 0 shown, other values hidden.
 // Linux file views show every name in full, so this answers 0.
@@ -15,4 +15,4 @@ std::optional<uint32_t> hide_file_extensions();
 // 0 shown, other values hidden. No Linux desktop keeps such a setting.
 std::optional<uint32_t> desktop_item_hidden(std::string_view clsid);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 struct CairoSurfaceDeleter {
@@ -140,4 +140,4 @@ std::optional<std::string> encode_png(std::span<const uint8_t> rgba, int width, 
   return std::string(buffer, length);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

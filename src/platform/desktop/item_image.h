@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Pixels as B, G, R, A bytes, colours premultiplied by alpha, rows top down.
 struct PremultipliedImage {
@@ -35,4 +35,4 @@ std::string icon_theme_name();
 // One PNG (RGBA, 8 bits per channel, not interlaced) of straight RGBA pixels.
 std::optional<std::string> encode_png(std::span<const uint8_t> rgba, int width, int height);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

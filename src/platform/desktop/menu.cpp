@@ -4,7 +4,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // A GTK menu item under our MenuItem handle. Choosing it reports its id to
@@ -133,4 +133,4 @@ GtkWidget* Menu::item_widget(const std::string& id) const {
   return nullptr;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -11,7 +11,7 @@
 
 typedef struct _GtkWidget GtkWidget;
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct MenuSeparator {};
 using MenuEntry = std::variant<std::shared_ptr<MenuItem>, MenuSeparator>;
@@ -50,4 +50,4 @@ class Menu {
   std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class MenuItem {
  public:
@@ -18,4 +18,4 @@ class MenuItem {
   virtual std::optional<std::string> set_checked(bool checked) = 0;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // Feeds the loader and always closes it: an unclosed loader complains when
@@ -50,4 +50,4 @@ std::optional<Image> decode_png(std::span<const uint8_t> png) {
   return image;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

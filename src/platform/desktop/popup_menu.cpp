@@ -7,7 +7,7 @@
 
 #include "platform/runtime/windows.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // One shown menu: the choice made in it and who waits for it.
@@ -90,4 +90,4 @@ void show_popup_menu(Window& window, int32_t screen_x, int32_t screen_y,
   if (!gtk_widget_get_visible(raw->menu)) finish_later(raw);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

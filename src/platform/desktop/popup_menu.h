@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class Window;
 
@@ -24,4 +24,4 @@ void show_popup_menu(Window& window, int32_t screen_x, int32_t screen_y,
                      std::vector<PopupItem> items,
                      std::function<void(std::optional<std::string>)> done);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::optional<std::string> move_to_trash(const std::vector<std::string>& paths) {
   for (const auto& path : paths) {
@@ -28,4 +28,4 @@ std::optional<std::string> trash_display_name() {
   return std::string(name);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Moves each item (file-system bytes) to the Trash, in order, stopping at
 // the first failure. Answers that failure's description, or nothing.
@@ -14,4 +14,4 @@ std::optional<std::string> move_to_trash(const std::vector<std::string>& paths);
 // they give none.
 std::optional<std::string> trash_display_name();
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -8,7 +8,7 @@
 
 #include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // The tray host finds the image by name in a folder we name to it, so the
@@ -98,4 +98,4 @@ TrayIcon::TrayIcon(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 TrayIcon::~TrayIcon() = default;
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -9,7 +9,7 @@
 
 typedef struct _GdkPixbuf GdkPixbuf;
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct TrayIconSettings {
   std::string id;
@@ -37,4 +37,4 @@ class TrayIcon {
   std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 GUserDirectory directory_of(UserDir which) {
@@ -33,4 +33,4 @@ std::string home_dir() {
   return path ? std::string(path) : std::string();
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

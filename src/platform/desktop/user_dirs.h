@@ -3,7 +3,7 @@
 // user directories), read afresh at each call.
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 enum class UserDir { desktop, downloads, documents, pictures };
 
@@ -13,4 +13,4 @@ std::string user_dir(UserDir which);
 // The user's home folder as file-system bytes, or "" when there is none.
 std::string home_dir();
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 void forget(GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }
@@ -13,4 +13,4 @@ void reap_when_ended(int pid) {
   if (pid > 0) g_child_watch_add(pid, forget, nullptr);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 void fatal(std::string_view message) {
   std::string line(message);
@@ -14,4 +14,4 @@ void fatal(std::string_view message) {
   std::_Exit(101);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

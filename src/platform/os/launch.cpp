@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // Splits NUL-ended fields; nothing when the text does not end with a NUL.
@@ -63,4 +63,4 @@ std::optional<Launch> decode_launch(std::string_view message) {
   return launch;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct Launch {
   std::vector<std::string> arguments;  // the program as started first, as the system gave them
@@ -29,4 +29,4 @@ std::string encode_launch(const Launch& launch);
 // The launch of a message; nothing when the message is not one.
 std::optional<Launch> decode_launch(std::string_view message);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

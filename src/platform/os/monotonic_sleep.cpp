@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 void sleep_monotonic(std::chrono::nanoseconds duration) {
   timespec until{};
@@ -19,4 +19,4 @@ void sleep_monotonic(std::chrono::nanoseconds duration) {
   }
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

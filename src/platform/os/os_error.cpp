@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string os_error_text(int code) {
   char buffer[256];
@@ -14,4 +14,4 @@ std::string os_error_text(int code) {
   return message + " (os error " + std::to_string(code) + ")";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

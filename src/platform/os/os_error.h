@@ -3,8 +3,8 @@
 // the system's message followed by " (os error N)".
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string os_error_text(int code);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 constexpr char32_t kEscapeBase = 0x10FF00;
@@ -129,4 +129,4 @@ std::string display_text(std::string_view bytes) {
   return out;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

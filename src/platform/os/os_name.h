@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string text_from_os_name(std::string_view bytes);
 std::string os_name_from_text(std::string_view text);
@@ -22,4 +22,4 @@ std::string display_text(std::string_view bytes);
 // True when the bytes are valid UTF-8 as they stand.
 bool is_valid_utf8(std::string_view bytes);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 void end_process(int code) {
   std::fflush(nullptr);
   ::_exit(code);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

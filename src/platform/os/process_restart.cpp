@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 LaunchCommand current_launch_command(int argc, char** argv) {
   LaunchCommand command;
@@ -27,4 +27,4 @@ void restart_process(const LaunchCommand& command) {
   ::execv(command.executable.c_str(), argv.data());
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // The exit code with which process control asks for a restart.
 inline constexpr int kRestartExitCode = INT_MAX;
@@ -21,4 +21,4 @@ LaunchCommand current_launch_command(int argc, char** argv);
 // Replaces this process with the command; answers only when that failed.
 void restart_process(const LaunchCommand& command);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,11 +2,11 @@
 
 #include <glib.h>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string user_runtime_dir() {
   const char* dir = g_get_user_runtime_dir();
   return dir ? dir : "/tmp";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

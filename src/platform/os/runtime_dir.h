@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // The user's runtime folder: $XDG_RUNTIME_DIR, or GLib's fallback when it is
 // not set.
 std::string user_runtime_dir();
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

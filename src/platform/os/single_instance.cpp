@@ -17,7 +17,7 @@
 
 #include "platform/os/os_error.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 using std::chrono::milliseconds;
@@ -274,4 +274,4 @@ void InstanceGuard::drop_peer(int fd) {
   peers_.erase(found);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

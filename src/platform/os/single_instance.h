@@ -15,7 +15,7 @@
 #include "platform/os/launch.h"
 #include "platform/os/unique_fd.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 inline constexpr const char* kInstanceSocketName = "corvastel-instance.sock";
 inline constexpr const char* kInstanceLockName = "corvastel-instance.lock";
@@ -70,4 +70,4 @@ struct InstanceClaim {
 InstanceClaim claim_instance(const std::string& folder, const Launch& launch,
                              InstanceGuard::Handler handler);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

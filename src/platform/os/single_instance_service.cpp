@@ -6,7 +6,7 @@
 
 #include "platform/os/single_instance.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 Service single_instance_service(std::function<void(App&, Launch)> on_second_launch) {
   auto guard = std::make_shared<std::unique_ptr<InstanceGuard>>();
@@ -36,4 +36,4 @@ Service single_instance_service(std::function<void(App&, Launch)> on_second_laun
   return service;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
 
-#include "platform/runtime/app.h"
 #include "platform/os/launch.h"
+#include "platform/runtime/app.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // The single-instance guard as the application's first service. When another
 // instance runs in the application's runtime folder, it hands this launch to
@@ -13,4 +13,4 @@ namespace corvastel_lib::platform {
 // event, so that a restarted program finds no instance to hand over to.
 Service single_instance_service(std::function<void(App&, Launch)> on_second_launch);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 std::string non_empty(const EnvLookup& env, std::string_view name) {
@@ -64,4 +64,4 @@ std::string_view language_code(UiLanguage language) {
   return language == UiLanguage::swedish ? "sv" : "en";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

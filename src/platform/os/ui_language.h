@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 enum class UiLanguage { english, swedish };
 
@@ -25,4 +25,4 @@ UiLanguage user_ui_language();
 // "sv" or "en".
 std::string_view language_code(UiLanguage language);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

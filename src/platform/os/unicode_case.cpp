@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/runtime/gobject_ptr.h"
 #include "platform/os/os_name.h"
+#include "platform/runtime/gobject_ptr.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::string unicode_lower(std::string_view text) {
   // Most names are ASCII, whose lower case needs no tables.
@@ -22,4 +22,4 @@ std::string unicode_lower(std::string_view text) {
   return lower ? std::string(lower.get()) : std::string();
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

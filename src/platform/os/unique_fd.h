@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class UniqueFd {
  public:
@@ -38,4 +38,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 struct GUriUnref {
@@ -22,4 +22,4 @@ std::optional<Address> parse_address(std::string_view text) {
   return Address{g_uri_get_scheme(uri.get()), host ? host : "", g_uri_get_path(uri.get())};
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

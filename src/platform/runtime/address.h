@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // The parts of an absolute address (RFC 3986) that its users check.
 struct Address {
@@ -15,4 +15,4 @@ struct Address {
 // Nothing when the text is not an absolute address.
 std::optional<Address> parse_address(std::string_view text);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

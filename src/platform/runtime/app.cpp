@@ -7,12 +7,12 @@
 
 #include "platform/backend/web_view_backend.h"
 #include "platform/bridge/bridge.h"
-#include "platform/os/fatal.h"
-#include "platform/runtime/main_thread.h"
-#include "platform/os/runtime_dir.h"
 #include "platform/desktop/tray.h"
+#include "platform/os/fatal.h"
+#include "platform/os/runtime_dir.h"
+#include "platform/runtime/main_thread.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // SIGTERM and SIGINT take the normal exit path, as a session logout should.
@@ -164,4 +164,4 @@ void App::handle_operation(const std::string& name, const std::string& label, co
   responder->reject("operation " + name + " is not available in this build");
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/process_restart.h"
 #include "platform/runtime/context.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/invocation.h"
 #include "platform/runtime/json.h"
 #include "platform/runtime/path_handler.h"
-#include "platform/os/process_restart.h"
 #include "platform/runtime/state_registry.h"
 #include "platform/runtime/windows.h"
 #include "platform/runtime/worker_pool.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class App;
 class Bridge;
@@ -137,4 +137,4 @@ class App {
   bool exiting_ = false;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::optional<std::vector<uint8_t>> brotli_decompress(std::span<const uint8_t> compressed,
                                                       size_t expected_size) {
@@ -38,4 +38,4 @@ Bytes Assets::get(std::string_view path) const {
   return nullptr;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

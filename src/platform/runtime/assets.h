@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct EmbeddedFile {
   std::string_view path;  // begins with "/"
@@ -43,4 +43,4 @@ class Assets {
   mutable std::map<std::string, Bytes, std::less<>> cache_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

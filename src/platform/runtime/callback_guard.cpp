@@ -6,7 +6,7 @@
 
 #include "platform/os/os_name.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 void report_callback_failure(std::string_view where, std::string_view why) noexcept {
   try {
@@ -17,4 +17,4 @@ void report_callback_failure(std::string_view where, std::string_view why) noexc
   }
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Writes one line to standard error: where the failure was caught and why.
 void report_callback_failure(std::string_view where, std::string_view why) noexcept;
@@ -33,4 +33,4 @@ void guard_callback(std::string_view where, Body&& body) noexcept {
   guard_callback(where, std::forward<Body>(body), [] {});
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -12,7 +12,7 @@
 #include "platform/runtime/grant.h"
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct Image {
   uint32_t width = 0;
@@ -30,4 +30,4 @@ struct Context {
   std::optional<Image> default_window_icon;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct GObjectUnref {
   void operator()(gpointer p) const noexcept {
@@ -71,4 +71,4 @@ struct GSourceDeleter {
 };
 using GSourcePtr = std::unique_ptr<GSource, GSourceDeleter>;
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 bool glob_match(std::string_view pattern, std::string_view text) {
   size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;
@@ -38,4 +38,4 @@ bool Grant::opener_allows(std::string_view address) const {
                      [&](const std::string& pattern) { return glob_match(pattern, address); });
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

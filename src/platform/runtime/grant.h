@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Shell-style glob: "*" any run of characters, "?" one character.
 bool glob_match(std::string_view pattern, std::string_view text);
@@ -21,4 +21,4 @@ struct Grant {
   bool opener_allows(std::string_view address) const;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -9,7 +9,7 @@
 
 #include "platform/runtime/json.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // The call's body: parsed JSON, or raw bytes when it was not JSON.
 struct CommandArgs {
@@ -42,4 +42,4 @@ struct Invocation {
   std::shared_ptr<Responder> responder;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

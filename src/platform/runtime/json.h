@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
@@ -17,4 +17,4 @@ inline std::string dump_json(const Json& value) {
 inline std::string dump_json(const OrderedJson& value) {
   return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -8,7 +8,7 @@
 
 #include "platform/runtime/callback_guard.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 std::atomic<std::thread::id>& main_id() {
@@ -40,4 +40,4 @@ void post_to_main(std::function<void()> task) {
   g_source_unref(source);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

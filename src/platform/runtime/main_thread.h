@@ -5,7 +5,7 @@
 #include <future>
 #include <type_traits>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Marks the calling thread as the main thread; called once at start-up.
 void mark_main_thread();
@@ -26,4 +26,4 @@ auto run_on_main_thread(F&& task) -> std::invoke_result_t<F> {
   return result.get();
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -1,6 +1,6 @@
 #include "platform/runtime/origin.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 bool is_on_origin(std::string_view address, std::string_view origin) {
   if (origin.empty() || !address.starts_with(origin)) return false;
@@ -8,4 +8,4 @@ bool is_on_origin(std::string_view address, std::string_view origin) {
   return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

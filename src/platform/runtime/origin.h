@@ -4,8 +4,8 @@
 // (another port, user info, another scheme, a file) is foreign.
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 bool is_on_origin(std::string_view address, std::string_view origin);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

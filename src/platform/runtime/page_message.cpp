@@ -1,6 +1,6 @@
 #include "platform/runtime/page_message.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 std::variant<PageMessage, std::string> read_page_message(std::string_view text) {
   Json parsed = Json::parse(text, nullptr, false);
@@ -27,4 +27,4 @@ std::string page_reply_text(const CommandResult& result) {
   return "{\"error\":" + dump_json(Json(std::get<CommandError>(result).message)) + "}";
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -11,7 +11,7 @@
 
 #include "platform/runtime/invocation.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct PageMessage {
   enum class Kind { Command, Operation };
@@ -25,4 +25,4 @@ std::variant<PageMessage, std::string> read_page_message(std::string_view text);
 
 std::string page_reply_text(const CommandResult& result);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

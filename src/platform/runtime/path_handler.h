@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct PathAnswer {
   unsigned status = 200;
@@ -33,4 +33,4 @@ struct PathRoute {
   PathHandler handler;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

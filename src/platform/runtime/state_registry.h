@@ -11,7 +11,7 @@
 
 #include "platform/os/fatal.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 template <class T>
 struct StateName;  // specialise with: static constexpr std::string_view value = "...";
@@ -48,4 +48,4 @@ class StateRegistry {
   std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include "platform/backend/web_view_backend.h"
 #include "platform/x11/frame_extents.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // Answers whether GTK's own handling (destroying the window) is held back.
@@ -215,4 +215,4 @@ std::vector<std::string> WindowManager::labels() const {
   return out;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

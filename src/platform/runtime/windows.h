@@ -13,7 +13,7 @@
 
 #include "platform/x11/monitors.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // What a close request (the window manager's close button, Alt+F4) does.
 enum class CloseAction {
@@ -129,4 +129,4 @@ class WindowManager {
   GoneHook gone_hook_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

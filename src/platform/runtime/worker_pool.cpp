@@ -1,6 +1,6 @@
 #include "platform/runtime/worker_pool.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 WorkerPool::WorkerPool(unsigned workers) {
   for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
@@ -36,4 +36,4 @@ void WorkerPool::work() {
   }
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class WorkerPool {
  public:
@@ -31,4 +31,4 @@ class WorkerPool {
   std::vector<std::jthread> threads_;
 };
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

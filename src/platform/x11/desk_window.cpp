@@ -7,7 +7,7 @@
 
 #include "platform/runtime/windows.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 constexpr const char* kGuardKey = "corvastel-desk-guard";
@@ -76,4 +76,4 @@ void attach_desk_window(Window& window, NativeWindowId desktop) {
   back_to_bottom(widget);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 
 #include "platform/x11/x11_desktop.h"
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 class Window;
 
@@ -24,4 +24,4 @@ void prepare_desk_window(Window& window);
 // on). Failures are ignored.
 void attach_desk_window(Window& window, NativeWindowId desktop);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // Xlib's handler takes no user data, so what it runs lives here, set once on
@@ -35,4 +35,4 @@ void on_display_lost(std::function<void()> last_words) {
   XSetIOErrorHandler(on_io_error);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // When the connection to the X server is lost (the server died, the session
 // ended), runs `last_words` and ends the process with code 1. GDK's own
@@ -9,4 +9,4 @@ namespace corvastel_lib::platform {
 // pending documents. Call once, after the display is open; main thread.
 void on_display_lost(std::function<void()> last_words);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 // How long the window manager gets to answer. It answers at once when it
@@ -68,4 +68,4 @@ FrameExtents expected_frame_extents(GtkWindow* gtk_window) {
   return extents.value_or(FrameExtents{});
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

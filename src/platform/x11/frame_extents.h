@@ -4,7 +4,7 @@
 
 typedef struct _GtkWindow GtkWindow;
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // Widths of the frame on each side, in physical pixels.
 struct FrameExtents {
@@ -19,4 +19,4 @@ struct FrameExtents {
 // all) means no frame. `window` must be realised.
 FrameExtents expected_frame_extents(GtkWindow* window);
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 PhysicalRect physical(const GdkRectangle& r, int scale) {
@@ -48,4 +48,4 @@ std::optional<MonitorInfo> primary_monitor() {
   return describe(m);
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

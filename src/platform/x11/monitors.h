@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 struct PhysicalRect {
   int32_t x = 0;
@@ -26,4 +26,4 @@ struct MonitorInfo {
 std::vector<MonitorInfo> available_monitors();
 std::optional<MonitorInfo> primary_monitor();
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 namespace {
 
 struct ConnectionCloser {
@@ -209,4 +209,4 @@ bool pointer_over_foreign_window() {
   return true;
 }
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace corvastel_lib::platform {
+namespace corvastel::platform {
 
 // An X11 window id, the same integer as Xlib's `Window`.
 using NativeWindowId = unsigned long;
@@ -32,4 +32,4 @@ bool active_window_full_screen();
 // the pointer cannot be read: false.
 bool pointer_over_foreign_window();
 
-}  // namespace corvastel_lib::platform
+}  // namespace corvastel::platform

@@ -27,7 +27,8 @@
 
 namespace {
 
-using namespace corvastel_lib;
+using namespace corvastel;
+using namespace corvastel::app;
 
 constexpr int kBusyExitCode = 7;
 
@@ -73,8 +74,7 @@ std::optional<std::string> start_busy_threads(platform::App& app, int emitters, 
                                  std::function<std::optional<std::string>(platform::App&)> setup) {
   platform::AppBuilder builder;
   // The shared state that run registers, which the set-up relies on.
-  builder.state.push_back(
-      [](platform::App& app) { register_app_state(app.states()); });
+  builder.state.push_back([](platform::App& app) { register_app_state(app.states()); });
   builder.setup = std::move(setup);
   run_until_exit(std::move(builder), std::move(context), ignore_run_events);
 }

@@ -12,7 +12,7 @@
 
 #include "platform/runtime/invocation.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class CapturingResponder final : public platform::Responder {
  public:
@@ -69,4 +69,4 @@ class CapturingResponder final : public platform::Responder {
   std::thread::id answered_on_;
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

@@ -32,7 +32,7 @@ extern char** environ;
 
 namespace corvastel_test {
 
-using corvastel_lib::platform::UniqueFd;
+using corvastel::platform::UniqueFd;
 
 inline UniqueFd open_pidfd(pid_t pid) {
   return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)));

@@ -11,7 +11,7 @@
 #include "platform/runtime/app.h"
 #include "test_app.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class DeskAppTest : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class DeskAppTest : public ::testing::Test {
     std::string error;
     app_ = build_test_app({}, &error);
     if (!app_) GTEST_SKIP() << "no application without a display: " << error;
-    register_app_state(app_->states());
+    app::register_app_state(app_->states());
     ASSERT_NE(app_->windows().build({.label = "desk-0", .page = "/desk", .visible = false}),
               nullptr);
   }
@@ -27,4 +27,4 @@ class DeskAppTest : public ::testing::Test {
   std::unique_ptr<platform::App> app_;
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

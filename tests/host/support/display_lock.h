@@ -10,22 +10,22 @@
 
 #include "platform/os/unique_fd.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class DisplayLock {
  public:
   DisplayLock() {
     GdkDisplay* display = gdk_display_get_default();
     const std::string name = display ? gdk_display_get_name(display) : "none";
-    fd_ = UniqueFd(::open(("/tmp/corvastel-test-display" + name + ".lock").c_str(),
-                          O_CREAT | O_RDWR | O_CLOEXEC, 0600));
+    fd_ = platform::UniqueFd(::open(("/tmp/corvastel-test-display" + name + ".lock").c_str(),
+                                    O_CREAT | O_RDWR | O_CLOEXEC, 0600));
     held_ = fd_ && ::flock(fd_.get(), LOCK_EX) == 0;
   }
   bool held() const { return held_; }
 
  private:
-  UniqueFd fd_;  // the lock ends when it closes
+  platform::UniqueFd fd_;  // the lock ends when it closes
   bool held_ = false;
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/app.h"
 #include "platform/bridge/bridge.h"
+#include "platform/runtime/app.h"
 #include "platform/runtime/json.h"
 #include "test_app.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class EventListener {
  public:
@@ -102,4 +102,4 @@ class EventListener {
   std::vector<platform::Json> payloads_;
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

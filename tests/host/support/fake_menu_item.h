@@ -10,7 +10,7 @@
 #include "app/app_state.h"
 #include "platform/desktop/menu_item.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 struct MenuLog {
   std::vector<std::string> calls;  // "<id> text <text>" or "<id> checked <true|false>"
@@ -58,9 +58,9 @@ struct FakeTray {
         settings(std::make_shared<FakeMenuItem>("settings", "old", std::nullopt, log)),
         quit(std::make_shared<FakeMenuItem>("quit", "old", std::nullopt, log)) {}
 
-  void store_in(AppState& state) {
-    state.with_tray([&](std::optional<TrayItems>& tray) {
-      tray = TrayItems{windows_icons, settings, quit};
+  void store_in(app::AppState& state) {
+    state.with_tray([&](std::optional<app::TrayItems>& tray) {
+      tray = app::TrayItems{windows_icons, settings, quit};
     });
   }
 
@@ -70,4 +70,4 @@ struct FakeTray {
   std::shared_ptr<FakeMenuItem> quit;
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

@@ -9,7 +9,7 @@
 #include "scoped_env.h"
 #include "temp_dir.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class PrivateHome {
  public:
@@ -34,4 +34,4 @@ class PrivateHome {
   ScopedEnv env_;  // restored before the folder goes
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

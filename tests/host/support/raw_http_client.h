@@ -14,7 +14,7 @@
 
 #include "test_app.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class RawHttpClient {
  public:
@@ -80,4 +80,4 @@ inline bool readable_within(int fd, std::chrono::milliseconds bound) {
   return ::poll(&p, 1, static_cast<int>(bound.count())) == 1;
 }
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

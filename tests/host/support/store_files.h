@@ -9,7 +9,7 @@
 
 #include "temp_dir.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 inline std::filesystem::path root(const TempDir& dir) { return dir.path(); }
 
@@ -23,4 +23,4 @@ inline std::string file_text(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

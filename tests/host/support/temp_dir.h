@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class TempDir {
  public:
@@ -50,4 +50,4 @@ inline bool exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

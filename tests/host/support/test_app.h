@@ -21,7 +21,7 @@
 #include "platform/runtime/assets.h"
 #include "platform/runtime/context.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 inline platform::Context minimal_context() {
   platform::Context context;
@@ -72,4 +72,4 @@ inline bool pump_until(const std::function<bool()>& done,
   return done();
 }
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

@@ -17,7 +17,7 @@
 #include "temp_dir.h"
 #include "test_app.h"
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 class WindowUnderX : public ::testing::Test {
  protected:
@@ -60,4 +60,4 @@ class WindowUnderX : public ::testing::Test {
   TempDir dir_;
 };
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

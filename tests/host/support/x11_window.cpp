@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 namespace {
 
 struct XWindowOf {
@@ -42,4 +42,4 @@ std::optional<bool> takes_input_hint(GtkWidget* widget) {
   return input;
 }
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing

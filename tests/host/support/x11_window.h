@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace corvastel_lib::testing {
+namespace corvastel::testing {
 
 // The close request of a window manager (close button, Alt+F4):
 // WM_DELETE_WINDOW in a WM_PROTOCOLS client message. The window is realized.
@@ -15,4 +15,4 @@ void send_close_request(GtkWidget* window);
 // give it the keyboard focus. Nothing when it has no such hint.
 std::optional<bool> takes_input_hint(GtkWidget* window);
 
-}  // namespace corvastel_lib::testing
+}  // namespace corvastel::testing
