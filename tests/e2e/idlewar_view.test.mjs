@@ -1,0 +1,462 @@
+// The idle war in Chromium on a test page of its own: the renderer draws every
+// zone, monster and boss, and the view runs, catches up, saves and answers.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { launchChromium } from "./support/browser.mjs";
+import { startPageServer } from "./support/vitePage.mjs";
+
+const SHOTS = process.env.IDLEWAR_SHOTS;
+const COMPACT = [420, 206];
+const EXPANDED = [1100, 720];
+const MINUTE = 60_000;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startPageServer();
+  browser = await launchChromium();
+  if (SHOTS) mkdirSync(SHOTS, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function harness(viewport = { width: 1160, height: 780 }) {
+  const page = await browser.newPage({ viewport });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.goto(`${server.origin}/src/games/idlewar/harness.html`);
+  await page.waitForSelector("body[data-ready]", { timeout: 120_000 });
+  return { page, problems };
+}
+
+async function shot(page, name) {
+  if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+}
+
+/** A stored game last seen `ago` ms before now. */
+function storedGame(ago, change = {}) {
+  const now = Date.now();
+  return {
+    version: 1,
+    seed: 5,
+    rng: 5,
+    lastSeen: now - ago,
+    time: 0,
+    name: "",
+    level: 1,
+    xp: 0,
+    hp: 50,
+    gold: 0,
+    wave: 1,
+    maxWave: 1,
+    kills: 0,
+    farm: 0,
+    phase: 0,
+    phaseT: 1,
+    heroAtkT: 0,
+    bossT: 0,
+    mKind: 0,
+    mHp: 0,
+    mMaxHp: 1,
+    mDmg: 0,
+    mAtkT: 0,
+    upgrades: [0, 0, 0, 0, 0, 0],
+    equipped: [null, null, null],
+    locked: [false, false, false],
+    bag: [],
+    nextItemId: 1,
+    skillCd: [0, 0, 0],
+    skillActive: [0, 0, 0],
+    skillPower: [1, 1, 1],
+    shield: 0,
+    marks: 0,
+    perks: [0, 0, 0, 0, 0],
+    prestiges: 0,
+    life: {
+      kills: 0,
+      bosses: 0,
+      deaths: 0,
+      goldEarned: 0,
+      itemsFound: 0,
+      playTime: 0,
+      bestWave: 1,
+    },
+    ...change,
+  };
+}
+
+async function mount(page, props, [width, height]) {
+  await page.evaluate(
+    ([props, width, height]) =>
+      window.idleWarTest.mountView(props, width, height),
+    [
+      {
+        locale: "en",
+        mode: "compact",
+        active: true,
+        lowPower: false,
+        reducedMotion: false,
+        initialState: null,
+        ...props,
+      },
+      width,
+      height,
+    ],
+  );
+}
+
+const lastSave = (page) =>
+  page.evaluate(() => window.idleWarView.saves.at(-1) ?? null);
+
+describe("the pixel renderer", () => {
+  it("draws every zone, monster and boss with every effect without a fault", async () => {
+    const { page, problems } = await harness();
+    assert.deepEqual(
+      await page.evaluate(() => window.idleWarTest.drawEverything()),
+      [],
+    );
+    assert.equal(
+      await page.evaluate(() => window.idleWarTest.withoutContext()),
+      "canvas 2d saknas",
+    );
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("scales by whole numbers to the virtual height", async () => {
+    const { page } = await harness();
+    for (const [width, height, dpr, expected] of [
+      [
+        420,
+        240,
+        1,
+        { scale: 3, vh: 80, groundY: 68, vw: 140, canvas: [420, 240] },
+      ],
+      [
+        420,
+        150,
+        1,
+        { scale: 2, vh: 75, groundY: 63, vw: 210, canvas: [420, 150] },
+      ],
+      [
+        420,
+        206,
+        2,
+        { scale: 6, vh: 69, groundY: 57, vw: 140, canvas: [840, 412] },
+      ],
+      [
+        100,
+        40,
+        1,
+        { scale: 1, vh: 40, groundY: 28, vw: 100, canvas: [100, 40] },
+      ],
+    ]) {
+      const got = await page.evaluate(
+        (spec) => window.idleWarTest.scene(spec),
+        {
+          zone: 0,
+          kind: 0,
+          phase: 1,
+          width,
+          height,
+          dpr,
+        },
+      );
+      const { scale, vh, groundY, vw } = got.layout;
+      assert.deepEqual(
+        { scale, vh, groundY, vw, canvas: got.canvas },
+        expected,
+        `${width}x${height}@${dpr}`,
+      );
+      assert.equal(got.layout.monX, got.layout.heroX + 24);
+    }
+    await page.close();
+  });
+
+  it("notices a new zone only when the next wave lies in another", async () => {
+    const { page } = await harness();
+    assert.deepEqual(
+      await page.evaluate(() => window.idleWarTest.zoneNotices([10, 12, 50])),
+      [[1], [], [0]],
+    );
+    await page.close();
+  });
+
+  it("scrolls while walking and stands still while the hero lies fallen", async () => {
+    const { page } = await harness();
+    const walk = await page.evaluate(() =>
+      window.idleWarTest.scene({
+        zone: 0,
+        kind: 0,
+        phase: 0,
+        width: 420,
+        height: 206,
+        save: { phaseT: 50 },
+        play: 1,
+      }),
+    );
+    const fallen = await page.evaluate(() =>
+      window.idleWarTest.scene({
+        zone: 0,
+        kind: 0,
+        phase: 2,
+        width: 420,
+        height: 206,
+        save: { phaseT: 50 },
+        play: 1,
+      }),
+    );
+    assert.ok(walk.worldX > 15, `${walk.worldX}`);
+    assert.equal(fallen.worldX, 0);
+    await page.close();
+  });
+
+  it(
+    "shows every zone and boss as a player sees them",
+    { skip: !SHOTS },
+    async () => {
+      const { page } = await harness();
+      for (let zone = 0; zone < 5; zone++) {
+        for (const kind of [-1, 1]) {
+          await page.evaluate((spec) => window.idleWarTest.scene(spec), {
+            zone,
+            kind,
+            phase: 1,
+            width: 420,
+            height: 206,
+            dpr: 1,
+            play: 1.5,
+            save: { mMaxHp: 1e9, mHp: 1e9, mDmg: 0.5 },
+          });
+          await shot(page, `zone${zone}-${kind === -1 ? "boss" : "monster"}`);
+        }
+      }
+      await page.close();
+    },
+  );
+});
+
+describe("the view", () => {
+  for (const [name, ago, mode, time, lines, missing] of [
+    [
+      "ten minutes away, compact",
+      10 * MINUTE,
+      "compact",
+      "10m passed",
+      [/gold$/m],
+      /monsters defeated/,
+    ],
+    [
+      "ten minutes away, expanded",
+      10 * MINUTE,
+      "expanded",
+      "10m passed",
+      [/monsters defeated/],
+      null,
+    ],
+    [
+      "fourteen hours away",
+      14 * 60 * MINUTE,
+      "expanded",
+      "12h 0m passed",
+      ["Time away counts for at most 12 hours."],
+      null,
+    ],
+  ]) {
+    it(`reports an absence: ${name}`, async () => {
+      const { page, problems } = await harness();
+      await mount(
+        page,
+        { mode, initialState: storedGame(ago) },
+        mode === "compact" ? COMPACT : EXPANDED,
+      );
+      const dialog = page.getByRole("dialog", { name: "While you were away" });
+      await dialog.waitFor();
+      const text = await dialog.innerText();
+      assert.ok(text.includes(time), text);
+      for (const line of lines)
+        assert.match(
+          text,
+          line instanceof RegExp
+            ? line
+            : new RegExp(line.replace(/\./g, "\\.")),
+        );
+      if (missing) assert.doesNotMatch(text, missing);
+      await shot(page, `away-${mode}-${ago}`);
+      // The catch-up is saved at once.
+      const saved = await lastSave(page);
+      assert.ok(
+        saved.time >= Math.min(ago / 1000, 43_200) - 1,
+        `${saved.time}`,
+      );
+      await dialog.getByRole("button", { name: "Continue" }).click();
+      await dialog.waitFor({ state: "detached" });
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  it("simulates twenty seconds away without a report", async () => {
+    const { page } = await harness();
+    await mount(page, { initialState: storedGame(20_000) }, COMPACT);
+    await page.waitForFunction(() => window.idleWarView.saves.length > 0);
+    const saved = await lastSave(page);
+    assert.ok(saved.time >= 19.9, `${saved.time}`);
+    assert.equal(await page.getByRole("dialog").count(), 0);
+    await page.close();
+  });
+
+  it("runs compact: fights, saves about once a second, saves on stop and expands", async () => {
+    const { page, problems } = await harness();
+    await mount(page, { initialState: storedGame(0) }, COMPACT);
+    await page.waitForFunction(
+      () => (window.idleWarView.saves.at(-1)?.life.kills ?? 0) >= 1,
+      null,
+      {
+        timeout: 60_000,
+      },
+    );
+    await shot(page, "compact");
+    const group = page.getByRole("group", {
+      name: /Idle War: Quen fights on wave \d+/,
+    });
+    await group.waitFor();
+    await page.getByRole("button", { name: "Expand game" }).click();
+    assert.deepEqual(await page.evaluate(() => window.idleWarView.calls), [
+      "expand",
+    ]);
+    const before = await page.evaluate(() => window.idleWarView.saves.length);
+    await page.evaluate(() => (window.idleWarView.props.active = false));
+    await page.waitForFunction(
+      (n) => window.idleWarView.saves.length > n,
+      before,
+    );
+    const stopped = await lastSave(page);
+    await page.waitForTimeout(300);
+    // Nothing advances while stopped.
+    assert.equal(
+      await page.evaluate(() => window.idleWarView.saves.length),
+      before + 1,
+    );
+    assert.ok(Math.abs(stopped.lastSeen - Date.now()) < 60_000);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("expanded: keys use skills by hand except while typing a name, and the name is kept", async () => {
+    const { page, problems } = await harness();
+    await mount(
+      page,
+      { mode: "expanded", initialState: storedGame(0) },
+      EXPANDED,
+    );
+    const rename = page.getByRole("button", { name: "Quen" });
+    await rename.click();
+    const field = page.getByRole("textbox", { name: "Rename the hero" });
+    await field.fill("Ada");
+    await field.press("2");
+    await page.getByRole("button", { name: "Save", exact: true }).click();
+    await page.getByRole("button", { name: "Ada2" }).waitFor();
+    let saved = await lastSave(page);
+    assert.equal(saved.name, "Ada2");
+    assert.deepEqual(
+      saved.skillCd.map((cd) => cd > 0),
+      [false, false, false],
+    );
+    await page.keyboard.press("2");
+    await page.waitForFunction(
+      () => window.idleWarView.saves.at(-1)?.skillPower[1] === 1.5,
+    );
+    saved = await lastSave(page);
+    assert.ok(
+      saved.skillCd[1] > 19 && saved.skillCd[1] <= 20,
+      `${saved.skillCd}`,
+    );
+    assert.ok(
+      saved.shield > 0.4 * 50 && saved.shield <= 0.45 * 50 + 1e-9,
+      `${saved.shield}`,
+    );
+    await shot(page, "expanded");
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("expanded: buys upgrades, shows gear in Swedish, arms the new journey before starting it", async () => {
+    const { page, problems } = await harness();
+    const spear = {
+      id: 4,
+      slot: 0,
+      base: 2,
+      rarity: 0,
+      wave: 1,
+      dmg: 3,
+      hp: 0,
+      aspd: 0,
+      red: 0,
+      crit: 0,
+      critDmg: 0,
+      gold: 0,
+    };
+    const trinket = {
+      id: 5,
+      slot: 2,
+      base: 1,
+      rarity: 2,
+      wave: 1,
+      dmg: 0,
+      hp: 0,
+      aspd: 0,
+      red: 0,
+      crit: 0.03,
+      critDmg: 0.4,
+      gold: 0.2,
+    };
+    await mount(
+      page,
+      {
+        mode: "expanded",
+        locale: "sv",
+        initialState: storedGame(0, {
+          gold: 100,
+          maxWave: 51,
+          wave: 51,
+          bag: [spear, trinket],
+          nextItemId: 6,
+        }),
+      },
+      EXPANDED,
+    );
+    const damage = page.locator("[data-upgrade='0']");
+    await damage.getByRole("button", { name: /^Köp/ }).click();
+    await damage.getByText("Nv 1").waitFor();
+    await page.getByRole("tab", { name: "Utrustning" }).click();
+    await page.getByText("Vanligt spjut").waitFor();
+    const epic = page.locator("[data-item='5']");
+    assert.equal(await epic.locator(".stat").count(), 3);
+    await shot(page, "gear-sv");
+    await page.getByRole("tab", { name: /Ny resa/ }).click();
+    const go = page.getByRole("button", {
+      name: "Påbörja en ny resa (+10 Ärrmärken)",
+    });
+    await go.click();
+    await page
+      .getByRole("button", { name: "Säker? Klicka igen för att börja om." })
+      .click();
+    await page.waitForFunction(
+      () => window.idleWarView.saves.at(-1)?.prestiges === 1,
+    );
+    const saved = await lastSave(page);
+    assert.deepEqual(
+      [saved.marks, saved.wave, saved.gold, saved.bag.length],
+      [10, 1, 0, 0],
+    );
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
