@@ -6,6 +6,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { launchChromium } from "./support/browser.mjs";
 import { startPageServer } from "./support/vitePage.mjs";
+import { idleWarItem, storedIdleWar } from "./support/idlewar.mjs";
 
 const SHOTS = process.env.IDLEWAR_SHOTS;
 const COMPACT = [420, 206];
@@ -39,57 +40,7 @@ async function shot(page, name) {
   if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
 }
 
-/** A stored game last seen `ago` ms before now. */
-function storedGame(ago, change = {}) {
-  const now = Date.now();
-  return {
-    version: 1,
-    seed: 5,
-    rng: 5,
-    lastSeen: now - ago,
-    time: 0,
-    name: "",
-    level: 1,
-    xp: 0,
-    hp: 50,
-    gold: 0,
-    wave: 1,
-    maxWave: 1,
-    kills: 0,
-    farm: 0,
-    phase: 0,
-    phaseT: 1,
-    heroAtkT: 0,
-    bossT: 0,
-    mKind: 0,
-    mHp: 0,
-    mMaxHp: 1,
-    mDmg: 0,
-    mAtkT: 0,
-    upgrades: [0, 0, 0, 0, 0, 0],
-    equipped: [null, null, null],
-    locked: [false, false, false],
-    bag: [],
-    nextItemId: 1,
-    skillCd: [0, 0, 0],
-    skillActive: [0, 0, 0],
-    skillPower: [1, 1, 1],
-    shield: 0,
-    marks: 0,
-    perks: [0, 0, 0, 0, 0],
-    prestiges: 0,
-    life: {
-      kills: 0,
-      bosses: 0,
-      deaths: 0,
-      goldEarned: 0,
-      itemsFound: 0,
-      playTime: 0,
-      bestWave: 1,
-    },
-    ...change,
-  };
-}
+const storedGame = storedIdleWar;
 
 async function mount(page, props, [width, height]) {
   await page.evaluate(
@@ -389,34 +340,16 @@ describe("the view", () => {
 
   it("expanded: buys upgrades, shows gear in Swedish, arms the new journey before starting it", async () => {
     const { page, problems } = await harness();
-    const spear = {
-      id: 4,
-      slot: 0,
-      base: 2,
-      rarity: 0,
-      wave: 1,
-      dmg: 3,
-      hp: 0,
-      aspd: 0,
-      red: 0,
-      crit: 0,
-      critDmg: 0,
-      gold: 0,
-    };
-    const trinket = {
+    const spear = idleWarItem({ id: 4, slot: 0, base: 2, dmg: 3 });
+    const trinket = idleWarItem({
       id: 5,
       slot: 2,
       base: 1,
       rarity: 2,
-      wave: 1,
-      dmg: 0,
-      hp: 0,
-      aspd: 0,
-      red: 0,
       crit: 0.03,
       critDmg: 0.4,
       gold: 0.2,
-    };
+    });
     await mount(
       page,
       {

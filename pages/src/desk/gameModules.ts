@@ -6,6 +6,7 @@ export type GameLoader = () => Promise<{ default: Component }>;
 /** The games by widget kind. Each game adds its own line here. */
 export const GAME_MODULES: Readonly<Record<string, GameLoader>> = {
   aquarium: () => import("../games/aquarium/Aquarium.vue"),
+  idlewar: () => import("../games/idlewar/IdleWar.vue"),
 };
 
 /** The view component of a game kind; fails for a kind that has no game. */

@@ -1,6 +1,7 @@
 // Test-only page: draws the idle war's scenes for the renderer's browser
 // tests and mounts the view with properties a test controls.
 import { IdleWarGame } from "./game";
+import { makeItem } from "./items";
 import { IdleWarRenderer, type NoticeKind } from "./renderer/IdleWarRenderer";
 import { newIdleWarSave, type IdleWarSave } from "./save";
 import { mountView } from "./harnessView";
@@ -85,20 +86,7 @@ function drawEverything(): string[] {
           r.heroDeath();
           r.bossFail();
           r.levelUp(3);
-          r.drop({
-            id: 1,
-            slot: 0,
-            base: 0,
-            rarity: 2,
-            wave: 1,
-            dmg: 1,
-            hp: 0,
-            aspd: 0,
-            red: 0,
-            crit: 0,
-            critDmg: 0,
-            gold: 0,
-          });
+          r.drop(makeItem({ id: 1, slot: 0, base: 0, rarity: 2, wave: 1, dmg: 1 }));
           r.skill(1);
           r.skill(2);
           r.waveClear(g.s.wave);
