@@ -1,8 +1,8 @@
 // Times one frame of the idle war's renderer (a boss fight on wave 50, the
-// expanded scene's size) in Chromium and, under a display, in the product's
-// WebKitGTK window. Target: under 4 ms.
+// expanded scene's size) in Chromium and, under a display, in WebKitGTK.
+// Target: under 4 ms.
 //
-//   xvfb-run -a node pages/bench/idlewar_frame.mjs   (after a build)
+//   xvfb-run -a node pages/bench/idlewar_frame.mjs
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
 
@@ -25,7 +25,7 @@ const code = (Array.isArray(bundle) ? bundle[0] : bundle).output[0].code;
 const script = `${code}\nreturn idleWarBench.run(1100, 360, 1, 600);`;
 const show = (engine, r) =>
   console.log(
-    `${engine}: one frame median ${r.median.toFixed(2)} ms, 95th percentile ${r.p95.toFixed(2)} ms`,
+    `${engine}: one frame ${r.mean.toFixed(2)} ms on average, 95th percentile ${r.p95.toFixed(2)} ms`,
   );
 
 const { launchChromium } = await import("../../tests/e2e/support/browser.mjs");
@@ -35,13 +35,16 @@ show("Chromium", await page.evaluate(new Function(script)));
 await browser.close();
 
 if (process.env.DISPLAY) {
-  const { startProbe } = await import("../../tests/e2e/support/probe.mjs");
-  const probe = await startProbe({ env: { LANG: "C" } });
+  const { startWebKit } = await import("../../tests/e2e/support/webkit.mjs");
+  const { startPageServer } = await import("../../tests/e2e/support/vitePage.mjs");
+  const server = await startPageServer();
+  const webkit = await startWebKit();
   try {
-    await probe.pageReady("desk-0", "body");
-    show("WebKitGTK", await probe.run("desk-0", script));
+    await webkit.browser.goto(`${server.origin}/src/games/idlewar/harness.html`);
+    show("WebKitGTK", await webkit.browser.evaluate(new Function(script)));
   } finally {
-    await probe.stop();
+    await webkit.stop();
+    await server.close();
   }
 } else {
   console.log("WebKitGTK: skipped (no display)");

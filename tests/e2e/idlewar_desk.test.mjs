@@ -1,5 +1,6 @@
-// The idle war in a widget fence of the real desk page on the real host: it
-// fights, its "game-" document is written, and a restart carries it on.
+// The idle war in a widget fence of the real desk page on the real host, in
+// Chromium and WebKitGTK: it fights, its "game-" document is written, and a
+// restart carries it on.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -13,6 +14,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import { startHost, waitFor } from "./support/host.mjs";
+import { pageUrl, startWebKit } from "./support/webkit.mjs";
 import { APP_ID, documentFile } from "./support/store.mjs";
 import { storedIdleWar } from "./support/idlewar.mjs";
 
@@ -111,6 +113,35 @@ test("the idle war runs in a widget fence, is saved to its document and carries 
         if (SHOTS)
           await page.screenshot({ path: join(SHOTS, "desk-chromium.png") });
         await page.close();
+        // The engine users run draws and runs it too.
+        const webkit = await startWebKit({ width: 800, height: 480 });
+        try {
+          const wk = webkit.browser;
+          await wk.goto(pageUrl(host, "/desk", "desk-0"));
+          const drawn = () => {
+            const root = document.querySelector(".idlewar");
+            const canvas = root?.querySelector("canvas");
+            return Boolean(
+              canvas &&
+              canvas.width > 300 &&
+              /Ada/.test(root.getAttribute("aria-label")),
+            );
+          };
+          assert.ok(
+            await wk.waitFor(drawn, [], { tries: 600, delay: 100 }),
+            "WebKitGTK draws the game",
+          );
+          const seen = readGame(host).time;
+          assert.ok(
+            await waitFor(() => readGame(host).time > seen, {
+              tries: 600,
+              delay: 100,
+            }),
+          );
+          if (SHOTS) await wk.screenshot(join(SHOTS, "desk-webkit.png"));
+        } finally {
+          await webkit.stop();
+        }
       } finally {
         await host.stop();
       }

@@ -24,6 +24,7 @@ export function run(width: number, height: number, dpr: number, frames: number) 
   game.ev = renderer;
   renderer.resize(width, height, dpr);
   const times: number[] = [];
+  const begin = performance.now();
   for (let i = 0; i < frames; i++) {
     game.tick(0.05);
     if (i % 40 === 0) game.cast(i % 3);
@@ -31,9 +32,13 @@ export function run(width: number, height: number, dpr: number, frames: number) 
     renderer.draw(game, 1 / 30);
     times.push(performance.now() - start);
   }
+  // Some engines' clocks tick in whole milliseconds: the mean over all
+  // frames is the measure, the 95th percentile a hint of the spread.
+  const mean = (performance.now() - begin) / Math.max(1, frames);
   canvas.remove();
   times.sort((a, b) => a - b);
   return {
+    mean,
     median: times[Math.floor(times.length / 2)] ?? 0,
     p95: times[Math.floor(times.length * 0.95)] ?? 0,
   };
