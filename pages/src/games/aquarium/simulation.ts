@@ -1,6 +1,6 @@
 // The clock of the tank: fixed steps of 1/30 s that follow the wall clock, a slow
 // ecology tick every second, and a cheap catch-up for long absences.
-import { speciesOf, type SwimStyle } from "./catalogue";
+import { SPECIES, speciesOf, type SwimStyle } from "./catalogue";
 import {
   capacityOf,
   clamp,
@@ -279,14 +279,17 @@ export function ecologyTick(
   world?: AquariumWorld,
   report?: AbsenceReport,
 ): void {
-  tickAtDay(state, dt, t, dayFactor(t), world, report);
+  tickAtDay(state, dt, t, dayFactor(t), decorBonus(state), world, report);
 }
+
+const SPECIES_INDEX = new Map(SPECIES.map((s, i) => [s.id, i]));
 
 function tickAtDay(
   state: AquariumSave,
   dt: number,
   t: number,
   day: number,
+  bonus: number,
   world?: AquariumWorld,
   report?: AbsenceReport,
 ): void {
@@ -304,10 +307,13 @@ function tickAtDay(
     state.algae + (dt * (0.01 + 0.06 * Math.max(0, 0.8 - state.water))) / 3600,
   );
 
-  const bonus = decorBonus(state);
   const moodStep = 1 - Math.exp(-dt / 1200);
-  const counts = new Map<string, number>();
-  const ready = new Map<string, { count: number; parentIndex: number }>();
+  // Per species (by catalogue index): fish counted, fish ready to breed, the first ready fish,
+  // and the order in which species first had a ready fish.
+  const counts = new Int32Array(SPECIES.length);
+  const ready = new Int32Array(SPECIES.length);
+  const parent = new Int32Array(SPECIES.length);
+  const readyOrder: number[] = [];
   let earned = 0;
   const fishBefore = state.fish.length;
   for (let i = 0; i < fishBefore; i++) {
@@ -321,7 +327,8 @@ function tickAtDay(
         fish.growth + (dt / 28_800) * (0.5 + 0.5 * smoothstep(0.05, 0.5, fish.hunger)),
       );
     }
-    counts.set(fish.species, (counts.get(fish.species) ?? 0) + 1);
+    const kind = SPECIES_INDEX.get(fish.species) ?? -1;
+    if (kind >= 0) counts[kind]!++;
     if (fish.growth < 1) continue;
     const c = clamp((fish.mood - 0.45) / 0.4, 0, 1);
     earned += (4 / 3600) * c * (0.5 + 0.5 * day) * dt;
@@ -344,10 +351,12 @@ function tickAtDay(
         }
       }
     }
-    if (fish.mood >= 0.7 && fish.hunger >= 0.4) {
-      const entry = ready.get(fish.species);
-      if (entry) entry.count++;
-      else ready.set(fish.species, { count: 1, parentIndex: i });
+    if (kind >= 0 && fish.mood >= 0.7 && fish.hunger >= 0.4) {
+      if (ready[kind]! === 0) {
+        parent[kind] = i;
+        readyOrder.push(kind);
+      }
+      ready[kind]!++;
     }
   }
   state.pearls = Math.min(MAX_PEARLS, state.pearls + earned);
@@ -355,18 +364,18 @@ function tickAtDay(
   if (report) report.pearls += earned;
 
   const capacity = capacityOf(state);
-  for (const [species, { count, parentIndex }] of ready) {
-    if (count < 2) continue;
+  for (const kind of readyOrder) {
+    if (ready[kind]! < 2) continue;
+    const species = SPECIES[kind]!.id;
     const progress = Math.min(1, (state.breed[species] ?? 0) + dt / 36_000);
     state.breed[species] = progress;
     if (progress < 1) continue;
-    const parent = state.fish[parentIndex];
-    const ofSpecies = counts.get(species) ?? 0;
-    if (!parent || state.fish.length > capacity - 3 || ofSpecies >= 4) continue;
+    const first = state.fish[parent[kind]!];
+    if (!first || state.fish.length > capacity - 3 || counts[kind]! >= 4) continue;
     state.breed[species] = 0;
-    const baby = newFish(state.nextId++, species, parent.x, parent.y, t, 0);
+    const baby = newFish(state.nextId++, species, first.x, first.y, t, 0);
     state.fish.push(baby);
-    counts.set(species, ofSpecies + 1);
+    counts[kind]!++;
     if (world) world.events.push({ type: "birth", fishId: baby.id });
     if (report) report.births++;
   }
@@ -396,6 +405,8 @@ export function catchUp(game: AquariumGame, gap: number): AbsenceReport {
   // The day factor reads only the local hour and minute: work it out once a minute.
   let minute = NaN;
   let day = 0;
+  // Nothing bought or sold during a catch-up: the decor bonus stays as it is.
+  const bonus = decorBonus(state);
   for (let done = 0; done < span;) {
     const length = Math.min(CATCH_UP_TICK_MS, span - done);
     const t = start + done;
@@ -403,7 +414,7 @@ export function catchUp(game: AquariumGame, gap: number): AbsenceReport {
       minute = Math.floor(t / 60_000);
       day = dayFactor(t);
     }
-    tickAtDay(state, length / 1000, t, day, undefined, report);
+    tickAtDay(state, length / 1000, t, day, bonus, undefined, report);
     done += length;
   }
   state.lastSeen += gap;
