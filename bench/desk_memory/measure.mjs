@@ -2,7 +2,7 @@
 // of the host and of every process below it (WebKit's web and network
 // processes), on Xorg with the dummy driver. Prints a table; gates nothing.
 //   node bench/desk_memory/measure.mjs
-import { readFileSync, readdirSync } from "node:fs";
+import { nameOf, pssKiB, tree } from "./pss.mjs";
 import {
   PRODUCT_EXE,
   startHost,
@@ -16,49 +16,6 @@ import {
 } from "../../tests/e2e/support/xserver.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function parentOf(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-  } catch {
-    return undefined;
-  }
-}
-
-function nameOf(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
-  } catch {
-    return "?";
-  }
-}
-
-function pssKiB(pid) {
-  try {
-    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-    return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]);
-  } catch {
-    return 0;
-  }
-}
-
-function tree(root) {
-  const pids = readdirSync("/proc")
-    .filter((p) => /^\d+$/.test(p))
-    .map(Number);
-  const out = [root];
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const pid of pids) {
-      if (!out.includes(pid) && out.includes(parentOf(pid))) {
-        out.push(pid);
-        grew = true;
-      }
-    }
-  }
-  return out;
-}
 
 function report(monitors, root) {
   const rows = tree(root).map((pid) => ({

@@ -10,7 +10,7 @@ import {
 } from "../shared";
 import type { DeskState } from "./deskState";
 import { desktopByPath, fenceItems, groupedPaths } from "./fenceItems";
-import { looseTiles, type LooseTile } from "./looseTiles";
+import { looseTiles, uncoveredTiles, type LooseTile } from "./looseTiles";
 import { fencesShownHere, type Monitor } from "./visibility";
 
 /** The values the desk page derives from its state; each follows it at once. */
@@ -30,6 +30,8 @@ export interface DeskDerived {
   /** What each fence of the layout shows, by fence id. */
   fenceItemsById: ComputedRef<Map<string, FolderEntry[]>>;
   looseTiles: ComputedRef<LooseTile[]>;
+  /** The loose tiles that are drawn: those not covered by another on the same spot. */
+  drawnLooseTiles: ComputedRef<LooseTile[]>;
 }
 
 function validIconSize(size: unknown): IconSize {
@@ -88,5 +90,6 @@ export function createDeskDerived(state: DeskState): DeskDerived {
     groupedPaths: grouped,
     fenceItemsById,
     looseTiles: loose,
+    drawnLooseTiles: computed(() => uncoveredTiles(loose.value)),
   };
 }

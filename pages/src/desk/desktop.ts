@@ -1,3 +1,4 @@
+import { markRaw } from "vue";
 import { hostApi } from "../shared";
 import type { Desk } from "./desk";
 
@@ -13,7 +14,8 @@ export async function reloadDesktop({ state, view, ops }: Desk): Promise<void> {
       ? new Set(state.desktopItems.map((item) => item.path.toLowerCase()))
       : null;
   const items = await hostApi.listDesktop();
-  state.desktopItems = items;
+  // The listing is replaced whole, never changed in place: no need to watch inside it.
+  state.desktopItems = markRaw(items);
   if (!before || !view.monitor.value.primary || !state.layout.ready) return;
   const loose = state.layout.value.loose;
   const fresh = items.filter(

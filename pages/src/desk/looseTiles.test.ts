@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { TILE_CELL, type LoosePosition } from "../shared";
 import { entry, groupFence } from "../shared/testFixtures";
 import { groupedPaths } from "./fenceItems";
-import { looseTiles, type LooseInputs } from "./looseTiles";
+import { looseTiles, uncoveredTiles, type LooseInputs } from "./looseTiles";
 
 const cell = TILE_CELL.medium;
 const a = entry({ name: "a.txt" });
@@ -85,5 +85,18 @@ describe("looseTiles", () => {
       ["b.txt", 12, 12],
       ["c.txt", 12, 12 + cell.h],
     ]);
+  });
+
+  it("draws only the top tile where the grid's overflow piles up", () => {
+    // 150 × 150: one column of one cell; the rest pile onto it.
+    const tiles = looseTiles(inputs({ viewport: { w: 150, h: 150 } }));
+    expect(at(tiles)).toEqual([
+      ["a.txt", 12, 12],
+      ["b.txt", 12, 12],
+      ["c.txt", 12, 12],
+    ]);
+    expect(at(uncoveredTiles(tiles))).toEqual([["c.txt", 12, 12]]);
+    const apart = looseTiles(inputs({}));
+    expect(uncoveredTiles(apart)).toEqual(apart);
   });
 });

@@ -72,3 +72,14 @@ export function looseTiles(input: LooseInputs): LooseTile[] {
     }),
   ];
 }
+
+/**
+ * The tiles that can be seen: where several stand on the same spot (the
+ * grid's overflow piles up on one cell), only the one drawn last, on top.
+ * Drawing the covered ones would only cost time and icon requests.
+ */
+export function uncoveredTiles(tiles: readonly LooseTile[]): LooseTile[] {
+  const top = new Map<string, number>();
+  tiles.forEach((tile, i) => top.set(`${tile.x},${tile.y}`, i));
+  return tiles.filter((tile, i) => top.get(`${tile.x},${tile.y}`) === i);
+}

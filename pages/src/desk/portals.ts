@@ -1,4 +1,4 @@
-import { watch, type WatchStopHandle } from "vue";
+import { markRaw, watch, type WatchStopHandle } from "vue";
 import { baseName, hostApi, parentDir, type FenceRecord, type FolderEntry } from "../shared";
 import type { Desk } from "./desk";
 
@@ -43,7 +43,7 @@ export function createPortalOps({ state, ops }: Desk) {
     if (dir === undefined) return;
     try {
       const items = await hostApi.listFolder(dir);
-      state.portalStates[fence.id] = { dir, items, missing: false };
+      state.portalStates[fence.id] = { dir, items: markRaw(items), missing: false };
       // Without a watch the portal is simply not refreshed by changes.
       hostApi.watch([dir]).catch(() => {});
     } catch {

@@ -85,9 +85,21 @@ export async function startWebKit({
     },
   });
   const s = `/session/${session.sessionId}`;
+  // The window's frame takes some of its height: grow it by that much.
   await call(base, "POST", `${s}/window/rect`, { width, height }).catch(
     () => {},
   );
+  await call(base, "POST", `${s}/url`, { url: "about:blank" });
+  const inner = await call(base, "POST", `${s}/execute/sync`, {
+    script: "return [innerWidth, innerHeight];",
+    args: [],
+  });
+  if (inner[1] !== height || inner[0] !== width) {
+    await call(base, "POST", `${s}/window/rect`, {
+      width: width + (width - inner[0]),
+      height: height + (height - inner[1]),
+    }).catch(() => {});
+  }
 
   const browser = {
     /** Opens an address in the session's window. */
