@@ -99,20 +99,43 @@ function iconFigures() {
   };
 }
 
-function startFrames() {
-  window.__frames = [];
-  window.__recording = true;
-  const tick = (t) => {
-    window.__frames.push(t);
-    if (window.__recording) requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-}
-
-function stopFrames() {
-  window.__recording = false;
-  const f = window.__frames;
-  return f.slice(1).map((t, i) => t - f[i]);
+// In the page: drags the first fence by its header for `ms`, one pointer
+// move per frame as browsers deliver mouse moves, and answers the time
+// between the frames painted meanwhile. Events are sent inside the page, so
+// both engines get the same input whatever their automation does.
+function dragInPage(ms) {
+  const header = document.querySelector("[data-fence] .header");
+  const start = header.getBoundingClientRect();
+  const x0 = start.left + 60;
+  const y0 = start.top + 17;
+  const send = (type, x, y) =>
+    header.dispatchEvent(
+      new PointerEvent(type, {
+        bubbles: true,
+        button: 0,
+        buttons: 1,
+        pointerId: 1,
+        clientX: x,
+        clientY: y,
+      }),
+    );
+  return new Promise((resolve) => {
+    const frames = [];
+    let began;
+    const tick = (t) => {
+      frames.push(t);
+      began ??= t;
+      const f = Math.min(1, (t - began) / ms);
+      send("pointermove", x0 + 500 * f, y0 + 500 * f);
+      if (f < 1) requestAnimationFrame(tick);
+      else {
+        send("pointerup", x0 + 500, y0 + 500);
+        resolve(frames.slice(1).map((t, i) => t - frames[i]));
+      }
+    };
+    send("pointerdown", x0, y0);
+    requestAnimationFrame(tick);
+  });
 }
 
 function percentile(values, p) {
@@ -123,7 +146,7 @@ function percentile(values, p) {
 }
 
 async function measure(name, engine) {
-  const { evaluate, waitFor: inPage, drag } = engine;
+  const { evaluate, waitFor: inPage } = engine;
   await inPage(
     () => performance.getEntriesByName("desk-drawn").length > 0,
     [],
@@ -137,9 +160,7 @@ async function measure(name, engine) {
     await sleep(50);
   }
   await sleep(1500); // the page settles before the drag
-  await evaluate(startFrames);
-  await drag({ x: 200, y: 29 }, { x: 700, y: 529 }, 2000);
-  const frames = await evaluate(stopFrames);
+  const frames = await evaluate(dragInPage, 2000);
   const row = {
     engine: name,
     firstPaintMs: Math.round(start.drawn - start.arrived),
@@ -162,8 +183,6 @@ async function inWebKit(host) {
     return await measure("WebKitGTK", {
       evaluate: b.evaluate,
       waitFor: b.waitFor,
-      // 2 s of pointer moves, one every 16 ms.
-      drag: (from, to, ms) => b.drag(from, to, Math.round(ms / 16)),
     });
   } finally {
     await webkit.stop();
@@ -176,26 +195,13 @@ async function inChromium(host) {
     const page = await browser.newPage({ viewport: { width: W, height: H } });
     await page.goto(pageUrl(host, "/desk", "desk-0"));
     return await measure("Chromium", {
-      evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+      evaluate: (fn, arg) => page.evaluate(fn, arg),
       waitFor: async (fn, args, { tries, delay }) => {
         for (let i = 0; i < tries; i++) {
           if (await page.evaluate(fn)) return true;
           await sleep(delay);
         }
         return false;
-      },
-      drag: async (from, to, ms) => {
-        const steps = Math.round(ms / 16);
-        await page.mouse.move(from.x, from.y);
-        await page.mouse.down();
-        for (let i = 1; i <= steps; i++) {
-          await page.mouse.move(
-            from.x + ((to.x - from.x) * i) / steps,
-            from.y + ((to.y - from.y) * i) / steps,
-          );
-          await sleep(16);
-        }
-        await page.mouse.up();
       },
     });
   } finally {

@@ -39,7 +39,12 @@ export function useFenceDrag(fence: () => FenceRecord, ctx: DeskContext): FenceD
     event.preventDefault();
     event.stopPropagation();
     const target = event.currentTarget as Element | null;
-    target?.setPointerCapture?.(event.pointerId);
+    try {
+      target?.setPointerCapture?.(event.pointerId);
+    } catch {
+      // A pointer the browser no longer knows cannot be captured; the press
+      // still works while the pointer stays over the element.
+    }
     press = {
       pointerId: event.pointerId,
       x: event.clientX,
