@@ -5,6 +5,7 @@
 
 #include "app/second_instance.h"
 #include "platform/desktop/default_handler.h"
+#include "platform/desktop/folder_picker.h"
 #include "platform/os/single_instance_service.h"
 
 namespace corvastel::app {
@@ -21,6 +22,36 @@ void open_url(platform::App& app, const std::string&, const platform::Json& args
   if (auto failure = platform::open_with_default_handler(address))
     return responder->reject(*failure);
   responder->resolve(nullptr);
+}
+
+// Reads an optional text argument; answers false when it is there but not text.
+bool optional_text(const platform::Json& args, const char* key, std::string& out) {
+  const auto value = args.find(key);
+  if (value == args.end() || value->is_null()) return true;
+  if (!value->is_string()) return false;
+  out = value->get<std::string>();
+  return true;
+}
+
+// The folder picker: the desktop's chooser for one folder, answered with its
+// path or null when the user cancels. Only folders are asked for.
+void open_folder_dialog(platform::App&, const std::string&, const platform::Json& args,
+                        std::shared_ptr<platform::Responder> responder) {
+  if (!args.is_object()) return responder->reject("dialog:open needs an object of options");
+  const auto directory = args.find("directory");
+  if (directory == args.end() || !directory->is_boolean() || !directory->get<bool>())
+    return responder->reject("dialog:open only picks folders: directory must be true");
+  platform::FolderPickerRequest request;
+  if (!optional_text(args, "title", request.title))
+    return responder->reject("dialog:open: title must be text");
+  if (!optional_text(args, "defaultPath", request.start_folder))
+    return responder->reject("dialog:open: defaultPath must be text");
+  platform::pick_folder(request, [responder](std::optional<std::string> folder) {
+    if (folder)
+      responder->resolve(*folder);
+    else
+      responder->resolve(nullptr);
+  });
 }
 
 platform::Service service_named(std::string name) {
@@ -73,9 +104,10 @@ void register_services(platform::AppBuilder& builder) {
       }));
   builder.services.push_back(service_named("opener"));
   builder.operations.emplace_back("opener:open_url", open_url);
-  // The dialogs and the updater do their work as their subsystems arrive;
-  // their places in the order are kept.
+  // The updater does its work as its subsystem arrives; its place in the
+  // order is kept.
   builder.services.push_back(service_named("dialog"));
+  builder.operations.emplace_back("dialog:open", open_folder_dialog);
   builder.services.push_back(service_named("updater"));
   builder.services.push_back(service_named("process"));
   builder.operations.emplace_back("process:restart", restart);

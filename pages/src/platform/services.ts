@@ -31,8 +31,13 @@ export interface FolderPickerOptions {
 }
 
 /** Asks the user for a folder; resolves with its path, or null when cancelled. */
-export function pickFolder(_options: FolderPickerOptions = {}): Promise<string | null> {
-  return unavailable("folder picker");
+export async function pickFolder(options: FolderPickerOptions = {}): Promise<string | null> {
+  const folder = await invokeOperation<unknown>("dialog", "open", {
+    directory: true,
+    title: options.title,
+    defaultPath: options.defaultPath,
+  });
+  return typeof folder === "string" ? folder : null;
 }
 
 export type DownloadEvent =
