@@ -6,28 +6,11 @@ import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startHost, waitFor } from "./support/host.mjs";
-import { request } from "./support/http.mjs";
+import { operation } from "./support/http.mjs";
 import { startDisplay, x } from "./support/display.mjs";
 
 function pick(host, options, label = "desk-0") {
-  return request(host, {
-    method: "POST",
-    path: "/op/dialog/open",
-    headers: {
-      "X-Corvastel-Token": host.bridge.token,
-      "X-Corvastel-Label": label,
-      "Content-Type": "application/json",
-    },
-    body: JSON.stringify(options),
-  }).then((res) => {
-    let value;
-    try {
-      value = JSON.parse(res.text);
-    } catch {
-      value = res.text;
-    }
-    return { status: res.status, value };
-  });
+  return operation(host, "dialog", "open", options, { label });
 }
 
 async function chooserWindow(display, title) {

@@ -30,15 +30,19 @@ export function request(
 }
 
 /** Calls a host command the way the page library does. */
-export async function command(
-  host,
-  name,
-  args = {},
-  { label = "desk-0", token } = {},
-) {
+export function command(host, name, args = {}, options = {}) {
+  return post(host, `/ipc/${name}`, args, options);
+}
+
+/** Calls one of the framework's operations ("set", "operation"), checked against the grant. */
+export function operation(host, set, name, args = {}, options = {}) {
+  return post(host, `/op/${set}/${name}`, args, options);
+}
+
+async function post(host, path, args, { label = "desk-0", token } = {}) {
   const res = await request(host, {
     method: "POST",
-    path: `/ipc/${name}`,
+    path,
     headers: {
       "Content-Type": "application/json",
       "X-Corvastel-Token": token ?? host.bridge.token,
