@@ -28,6 +28,8 @@ export interface DeskOps {
   setSelection(paths: readonly string[]): void;
   /** Files that newly appeared on the desktop, for the group fences' rules (primary window only). */
   sortNewFiles(items: FolderEntry[]): void;
+  /** Tidies everything no group fence holds into category fences on this monitor. */
+  autoSort(): void;
 }
 
 /** The desk page: its state, what it derives, its operations and the games' save cache. */
@@ -51,6 +53,7 @@ export function createDesk(): Desk {
       for (const path of paths) state.selection.add(path);
     },
     sortNewFiles: () => {},
+    autoSort: () => {},
     ...createFenceOps(desk),
     ...createPortalOps(desk),
   } satisfies DeskOps);
