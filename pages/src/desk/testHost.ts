@@ -97,6 +97,8 @@ const defaults: Record<string, Answer> = {
   },
   watch_set: () => null,
   open_item: () => true,
+  // The folder picker: the folder chosen, or null for a cancel.
+  "dialog:open": () => null,
   doc_get: ({ name }) => host.documents.get(name as string) ?? null,
   doc_set: ({ name, value }) => {
     host.documents.set(name as string, value);
@@ -114,6 +116,8 @@ export const platformMock = {
     if (!answer) throw `unknown command ${command}`;
     return plain(answer(args));
   },
+  pickFolder: (options: Record<string, unknown> = {}) =>
+    platformMock.invoke("dialog:open", options) as Promise<string | null>,
   async listen(event: string, handler: Handler): Promise<() => void> {
     let set = host.listeners.get(event);
     if (!set) host.listeners.set(event, (set = new Set()));
