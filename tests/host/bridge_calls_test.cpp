@@ -1,13 +1,22 @@
 // Page calls through the real bridge of an application in this process:
 // whatever a handler throws becomes the call's error, and an answer given
 // inside the handler goes out without holding the request.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/bridge/bridge.h"
+#include "platform/os/listen_backlog.h"
+#include "platform/os/unique_fd.h"
 #include "platform/runtime/main_thread.h"
 #include "support/raw_http_client.h"
 #include "support/test_app.h"
@@ -118,6 +127,48 @@ TEST_F(BridgeCalls, AnAnswerFromAnotherThreadAfterTheHandlerReturnedStillGoesOut
   answerer.join();
   EXPECT_TRUE(response.starts_with("HTTP/1.1 200")) << response;
   EXPECT_NE(response.find("\"later\""), std::string::npos) << response;
+}
+
+// Many pages opening connections at once, before the loop comes round to
+// accept them: every connection is taken into the queue at once, none left
+// to the kernel's retries seconds later.
+TEST_F(BridgeCalls, ConnectionsWaitInAQueueAsLongAsTheSystemAllows) {
+  start({});
+  if (!app_) return;
+  const int count = std::min(500, platform::system_listen_backlog());
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(app_->bridge().port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<platform::UniqueFd> sockets;
+  std::vector<pollfd> waiting;
+  for (int i = 0; i < count; ++i) {
+    platform::UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ASSERT_TRUE(fd);
+    const int started = ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ASSERT_TRUE(started == 0 || errno == EINPROGRESS) << std::strerror(errno);
+    waiting.push_back({fd.get(), POLLOUT, 0});
+    sockets.push_back(std::move(fd));
+  }
+  // The loop does not run here, so nothing is accepted: each connection
+  // completes only if the listening queue has room for it.
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  int connected = 0;
+  while (std::chrono::steady_clock::now() < give_up) {
+    connected = 0;
+    for (auto& entry : waiting) {
+      entry.revents = 0;
+    }
+    ::poll(waiting.data(), waiting.size(), 100);
+    for (const auto& entry : waiting) {
+      int error = 0;
+      socklen_t length = sizeof error;
+      ::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+      if ((entry.revents & POLLOUT) && error == 0) ++connected;
+    }
+    if (connected == count) break;
+  }
+  EXPECT_EQ(connected, count) << "connections left waiting for a place in the queue";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/bridge/bridge.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/bridge/body_limits.h"
 #include "platform/bridge/content_type.h"
@@ -9,6 +11,7 @@
 #include "platform/bridge/path_responder.h"
 #include "platform/bridge/request_auth.h"
 #include "platform/bridge/token.h"
+#include "platform/os/listen_backlog.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/callback_guard.h"
 #include "platform/runtime/gobject_ptr.h"
@@ -132,6 +135,31 @@ void run_handler(MessageResponder& responder, const std::string& what,
 
 Bridge::Bridge(App& app) : app_(app), token_(make_token()) {}
 
+namespace {
+
+// Listens on 127.0.0.1 at a free port. The queue of connections waiting to be
+// accepted is as long as the system allows: the pages open many at once, and
+// each that found the queue full would wait for the kernel's retry.
+std::optional<std::string> listen_on_loopback(SoupServer* server) {
+  GError* raw_error = nullptr;
+  GObjectPtr<GSocket> socket(
+      g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &raw_error));
+  GObjectPtr<GInetAddress> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+  GObjectPtr<GSocketAddress> address(g_inet_socket_address_new(loopback.get(), 0));
+  if (socket) {
+    g_socket_set_listen_backlog(socket.get(), system_listen_backlog());
+    if (g_socket_bind(socket.get(), address.get(), FALSE, &raw_error) &&
+        g_socket_listen(socket.get(), &raw_error))
+      soup_server_listen_socket(server, socket.get(), static_cast<SoupServerListenOptions>(0),
+                                &raw_error);
+  }
+  if (!raw_error) return std::nullopt;
+  GErrorPtr err(raw_error);
+  return std::string(err->message);
+}
+
+}  // namespace
+
 Bridge::~Bridge() {
   if (server_) {
     soup_server_disconnect(server_);
@@ -148,10 +176,8 @@ std::unique_ptr<Bridge> Bridge::start(App& app, std::string* error) {
                                     &Bridge::on_websocket, bridge.get(), nullptr);
   soup_server_add_handler(bridge->server_, nullptr, &Bridge::on_request, bridge.get(), nullptr);
 
-  GError* raw_error = nullptr;
-  if (!soup_server_listen_local(bridge->server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &raw_error)) {
-    GErrorPtr err(raw_error);
-    if (error) *error = std::string("the bridge cannot listen: ") + err->message;
+  if (auto failure = listen_on_loopback(bridge->server_)) {
+    if (error) *error = "the bridge cannot listen: " + *failure;
     return nullptr;
   }
   GSList* uris = soup_server_get_uris(bridge->server_);
