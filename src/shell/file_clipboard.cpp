@@ -1,5 +1,6 @@
 // Cut, copy and paste of files through the desktop's clipboard, in the forms
 // file managers use, so each side pastes what the other cut or copied.
+#include <chrono>
 #include <memory>
 
 #include "platform/desktop/clipboard.h"
@@ -14,24 +15,31 @@ namespace corvastel::shell {
 namespace {
 
 using Found = std::function<void(std::optional<CopiedFiles>)>;
+using Clock = std::chrono::steady_clock;
+
+// A paste waits this long in all for the clipboard's owner: a program that
+// hangs holding the clipboard must not hold the paste.
+constexpr auto kPasteWait = std::chrono::seconds(1);
 
 // The file list on the clipboard: the file managers' own form first, else a
-// plain URI list with its cut marker; nothing when there is no list.
-void read_copied_files(Found found) {
-  platform::request_clipboard(std::string(kGnomeCopiedFiles), [found](
-                                                                  std::optional<std::string> text) {
-    if (auto files = text ? read_gnome_copied_files(*text) : std::nullopt)
-      return found(std::move(files));
-    platform::request_clipboard(std::string(kUriList), [found](std::optional<std::string> list) {
-      auto uris = list ? read_uri_list(*list) : std::vector<std::string>{};
-      if (uris.empty()) return found(std::nullopt);
-      platform::request_clipboard(
-          std::string(kKdeCutSelection),
-          [found, uris = std::move(uris)](std::optional<std::string> marker) mutable {
-            found(CopiedFiles{marker && read_kde_cut_selection(*marker), std::move(uris)});
-          });
-    });
-  });
+// plain URI list with its cut marker; nothing when there is no list or the
+// owner did not answer by the deadline.
+void read_copied_files(Clock::time_point deadline, Found found) {
+  platform::request_clipboard(
+      std::string(kGnomeCopiedFiles), deadline, [found, deadline](std::optional<std::string> text) {
+        if (auto files = text ? read_gnome_copied_files(*text) : std::nullopt)
+          return found(std::move(files));
+        platform::request_clipboard(
+            std::string(kUriList), deadline, [found, deadline](std::optional<std::string> list) {
+              auto uris = list ? read_uri_list(*list) : std::vector<std::string>{};
+              if (uris.empty()) return found(std::nullopt);
+              platform::request_clipboard(
+                  std::string(kKdeCutSelection), deadline,
+                  [found, uris = std::move(uris)](std::optional<std::string> marker) mutable {
+                    found(CopiedFiles{marker && read_kde_cut_selection(*marker), std::move(uris)});
+                  });
+            });
+      });
 }
 
 template <class T>
@@ -61,19 +69,21 @@ platform::CommandResult clipboard_copy(platform::App&, std::vector<std::string> 
 
 void clipboard_paste(platform::App&, std::string dest_dir,
                      std::shared_ptr<platform::Responder> responder) {
-  read_copied_files([dest_dir = std::move(dest_dir),
+  read_copied_files(Clock::now() + kPasteWait,
+                    [dest_dir = std::move(dest_dir),
                      responder = std::move(responder)](std::optional<CopiedFiles> files) {
-    std::vector<std::string> paths;
-    if (files) {
-      for (const auto& uri : files->uris) {
-        if (auto path = platform::path_of_file_uri(uri))
-          paths.push_back(platform::text_from_os_name(*path));
-      }
-    }
-    if (paths.empty()) return responder->resolve(platform::OrderedJson::array());
-    if (files->cut) return responder->respond(to_result(files::move_paths(paths, dest_dir)));
-    responder->respond(to_result(paste_copies(paths, dest_dir)));
-  });
+                      std::vector<std::string> paths;
+                      if (files) {
+                        for (const auto& uri : files->uris) {
+                          if (auto path = platform::path_of_file_uri(uri))
+                            paths.push_back(platform::text_from_os_name(*path));
+                        }
+                      }
+                      if (paths.empty()) return responder->resolve(platform::OrderedJson::array());
+                      if (files->cut)
+                        return responder->respond(to_result(files::move_paths(paths, dest_dir)));
+                      responder->respond(to_result(paste_copies(paths, dest_dir)));
+                    });
 }
 
 }  // namespace corvastel::shell

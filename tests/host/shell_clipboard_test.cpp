@@ -215,5 +215,18 @@ TEST(ClipboardFormats, FileManagerListsAreReadLineByLine) {
   EXPECT_FALSE(shell::read_kde_cut_selection(""));
 }
 
+TEST_F(FileClipboard, AHungOwnerHoldsThePasteNoLongerThanAMoment) {
+  // A program that takes the clipboard and never answers for it.
+  auto hung = ChildProcess::start({CORVASTEL_X_CLIENT, "hung-clipboard"});
+  ASSERT_TRUE(hung);
+  ASSERT_TRUE(testing::pump_until([&] { return !hung->take_output().empty(); }));
+  // Within the test's bound, far short of the toolkit's own half minute per
+  // request, the paste answers: nothing was on the clipboard.
+  EXPECT_EQ(paste(dir_.path()), platform::OrderedJson::array());
+  // Our own offers are read again once the owner has gone.
+  hung->kill();
+  hung->wait_for_exit(std::chrono::seconds(10));
+}
+
 }  // namespace
 }  // namespace corvastel

@@ -111,7 +111,9 @@ TEST_F(ShellMenu, AChosenCommandRunsBeforeItsVerbIsAnswered) {
   EXPECT_EQ(answer->value(), "cut");
   std::optional<std::string> offered;
   bool read = false;
-  platform::request_clipboard("x-special/gnome-copied-files", [&](std::optional<std::string> text) {
+  platform::request_clipboard("x-special/gnome-copied-files",
+                              std::chrono::steady_clock::now() + std::chrono::seconds(10),
+                              [&](std::optional<std::string> text) {
     offered = std::move(text);
     read = true;
   });

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop's clipboard (CLIPBOARD selection), main thread only.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,10 +14,16 @@ namespace corvastel::platform {
 bool offer_clipboard(std::vector<std::pair<std::string, std::string>> formats);
 
 // Asks the clipboard's owner for one target; `done` gets the bytes, or
-// nothing when there are none. `done` runs on the main thread, possibly
-// before this returns.
-void request_clipboard(const std::string& target,
+// nothing when there are none or the owner has not answered by `deadline`
+// (a hung program may own the clipboard). `done` runs once, on the main
+// thread, possibly before this returns.
+void request_clipboard(const std::string& target, std::chrono::steady_clock::time_point deadline,
                        std::function<void(std::optional<std::string>)> done);
+
+// At exit: hands what we offer on the clipboard to the desktop's clipboard
+// manager, so it can still be pasted once we have gone. Waits for the
+// manager (GTK bounds the wait); does nothing without one.
+void hand_clipboard_to_manager();
 
 // A file's "file://" address from its file-system bytes; "" when none.
 std::string file_uri(const std::string& path);

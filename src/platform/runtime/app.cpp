@@ -7,6 +7,7 @@
 
 #include "platform/backend/web_view_backend.h"
 #include "platform/bridge/bridge.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/desktop/tray.h"
 #include "platform/os/fatal.h"
 #include "platform/os/runtime_dir.h"
@@ -129,6 +130,9 @@ void App::dispatch_exit_request(std::optional<int> code) {
   }
   RunEvent exit_event{RunEventKind::Exit};
   if (on_run_event_) on_run_event_(*this, exit_event);
+  // What was cut or copied stays pasteable after we have gone, a restart
+  // included.
+  hand_clipboard_to_manager();
   // A restart replaces the process once the exit event has written what it
   // must; when that fails the loop ends as for any exit.
   if (exit_code_ == kRestartExitCode) restart_process(builder_.launch);
