@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "platform/desktop/file_drag.h"
+#include "platform/desktop/item_image.h"
 #include "platform/os/os_name.h"
 #include "platform/runtime/app.h"
+#include "platform/runtime/main_thread.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_icon.h"
 #include "shell/shell_items.h"
@@ -34,19 +36,27 @@ std::optional<std::vector<std::string>> canonical_paths(const std::vector<std::s
 
 }  // namespace
 
-void start_native_drag(platform::App&, platform::Window& window, std::vector<std::string> paths,
+void start_native_drag(platform::App& app, platform::Window& window, std::vector<std::string> paths,
                        std::shared_ptr<platform::Responder> responder) {
   std::vector<std::string> files;
   for (const auto& path : paths) {
     if (!is_shell_path(path)) files.push_back(path);
   }
   if (files.empty() || !platform::primary_button_down()) return responder->resolve(nullptr);
-  // The image is the first item's, a virtual item included.
-  const std::string image = shell_icon_png(paths.front(), kDragImageSize, false).value_or("");
   const auto canonical = canonical_paths(files);
   if (!canonical) return responder->resolve(nullptr);
-  platform::start_file_drag(window, *canonical, image,
-                            [responder = std::move(responder)] { responder->resolve(nullptr); });
+  const auto drag = platform::start_file_drag(
+      window, *canonical, [responder = std::move(responder)] { responder->resolve(nullptr); });
+  if (drag.expired()) return;
+  // The image is the first item's, a virtual item included. A picture may be
+  // large: it is made on a worker, and the drag shows it once it is ready,
+  // if the drag still goes on.
+  app.runtime().spawn([drag, first = paths.front(), theme = platform::icon_theme_name()] {
+    auto image = shell_icon_png(first, kDragImageSize, false, theme);
+    if (!image) return;
+    platform::post_to_main(
+        [drag, png = std::move(*image)] { platform::set_file_drag_image(drag, png); });
+  });
 }
 
 }  // namespace corvastel::shell

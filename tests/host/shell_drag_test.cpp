@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "platform/runtime/app.h"
+#include "shell/desk_windows.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/test_app.h"
@@ -99,6 +101,32 @@ TEST_F(NativeDrag, NoDragWithoutTheButtonFilesOrExistingItems) {
     ASSERT_TRUE(answer->answered()) << paths.back();
     EXPECT_EQ(answer->value(), nullptr);
   }
+}
+
+TEST_F(NativeDrag, AMonitorChangeEndsTheDragWithNull) {
+  testing::write_file(dir_ / "a.txt");
+  app::register_app_state(app_->states());
+  xdotool({"mousemove", "100", "100"});
+  xdotool({"mousedown", "1"});
+  auto answer = drag({dir_ / "a.txt"});
+  xdotool({"mousemove", "160", "160"});
+  ASSERT_FALSE(answer->answered()) << "the drag goes on";
+  // The monitors change: every desk window is made anew, the dragging one
+  // among them.
+  shell::on_monitors_changed(*app_);
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), nullptr);
+  // The pointer is free again: a new window's drag starts and ends.
+  window_ = app_->windows().get("desk-0");
+  ASSERT_NE(window_, nullptr);
+  ASSERT_TRUE(
+      testing::pump_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())); }));
+  xdotool({"mouseup", "1"});
+  xdotool({"mousemove", "120", "120"});
+  xdotool({"mousedown", "1"});
+  auto again = drag({dir_ / "a.txt"});
+  xdotool({"mouseup", "1"});
+  ASSERT_TRUE(testing::pump_until([&] { return again->answered(); }));
 }
 
 }  // namespace

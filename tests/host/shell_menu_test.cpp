@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/runtime/app.h"
+#include "shell/desk_windows.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/test_app.h"
+#include "support/window_manager.h"
 #include "support/window_under_x.h"
 
 namespace corvastel {
@@ -48,8 +51,11 @@ GtkWidget* item_with_id(GtkWidget* menu, const std::string& id) {
   return found;
 }
 
+// Under a window manager, as users run the menus.
 class ShellMenu : public testing::WindowUnderX {
  protected:
+  void before_built() override { manager_ = std::make_unique<testing::WindowManager>(); }
+
   std::shared_ptr<CapturingResponder> open_menu(std::vector<std::string> paths,
                                                 std::optional<std::string> background, double x,
                                                 double y) {
@@ -58,6 +64,8 @@ class ShellMenu : public testing::WindowUnderX {
                       responder);
     return responder;
   }
+
+  std::unique_ptr<testing::WindowManager> manager_;
 
   // Clicks the item with the id in the shown menu.
   void choose(const std::string& id) {
@@ -79,13 +87,16 @@ class ShellMenu : public testing::WindowUnderX {
 
 TEST_F(ShellMenu, OpensAtTheClickedPointAndEscapeAnswersNull) {
   testing::write_file(dir_ / "a.txt");
+  ASSERT_TRUE(manager_->runs());
+  const auto origin = window_->inner_position();
+  ASSERT_TRUE(origin);
   auto answer = open_menu({dir_ / "a.txt"}, std::nullopt, 30, 20.4);
   GtkWidget* menu = nullptr;
   ASSERT_TRUE(testing::pump_until([&] { return (menu = shown_menu()) != nullptr; }));
   int x = 0, y = 0;
   gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &x, &y);
-  EXPECT_EQ(x, 40 + 30);
-  EXPECT_EQ(y, 50 + 20);
+  EXPECT_EQ(x, origin->first + 30);
+  EXPECT_EQ(y, origin->second + 20);
   EXPECT_FALSE(answer->answered()) << "the answer waits for the menu";
 
   xdotool({"key", "Escape"});
@@ -114,9 +125,9 @@ TEST_F(ShellMenu, AChosenCommandRunsBeforeItsVerbIsAnswered) {
   platform::request_clipboard("x-special/gnome-copied-files",
                               std::chrono::steady_clock::now() + std::chrono::seconds(10),
                               [&](std::optional<std::string> text) {
-    offered = std::move(text);
-    read = true;
-  });
+                                offered = std::move(text);
+                                read = true;
+                              });
   ASSERT_TRUE(testing::pump_until([&] { return read; }));
   EXPECT_EQ(offered, "cut\nfile://" + dir_.path() + "/cut%20me.txt");
 }
@@ -149,6 +160,49 @@ TEST_F(ShellMenu, AFolderBackgroundOffersPaste) {
   xdotool({"key", "Escape"});
   ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
   EXPECT_EQ(answer->value(), nullptr);
+}
+
+TEST_F(ShellMenu, AMonitorChangeEndsTheMenuWithNull) {
+  testing::write_file(dir_ / "a.txt");
+  app::register_app_state(app_->states());
+  auto answer = open_menu({dir_ / "a.txt"}, std::nullopt, 5, 5);
+  ASSERT_TRUE(testing::pump_until([&] { return shown_menu() != nullptr; }));
+  // The monitors change: every desk window is made anew, the menu's owner
+  // among them.
+  shell::on_monitors_changed(*app_);
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), nullptr);
+  EXPECT_TRUE(testing::pump_until([&] { return shown_menu() == nullptr; }));
+
+  // Nothing of it is left: a menu of the new window opens and closes.
+  window_ = app_->windows().get("desk-0");
+  ASSERT_NE(window_, nullptr);
+  ASSERT_TRUE(testing::pump_until([&] {
+    return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && window_->inner_position();
+  }));
+  auto again = open_menu({dir_ / "a.txt"}, std::nullopt, 5, 5);
+  ASSERT_TRUE(testing::pump_until([&] { return shown_menu() != nullptr; }));
+  xdotool({"key", "Escape"});
+  ASSERT_TRUE(testing::pump_until([&] { return again->answered(); }));
+  EXPECT_EQ(again->value(), nullptr);
+}
+
+TEST_F(ShellMenu, ASecondMenuClosesTheFirstWhichAnswersNull) {
+  testing::write_file(dir_ / "a.txt");
+  auto first = open_menu({dir_ / "a.txt"}, std::nullopt, 5, 5);
+  GtkWidget* first_menu = nullptr;
+  ASSERT_TRUE(testing::pump_until([&] { return (first_menu = shown_menu()) != nullptr; }));
+  auto second = open_menu({}, dir_.path(), 50, 50);
+  ASSERT_TRUE(testing::pump_until([&] { return first->answered(); }));
+  EXPECT_EQ(first->value(), nullptr);
+  EXPECT_FALSE(second->answered());
+  GtkWidget* second_menu = nullptr;
+  ASSERT_TRUE(testing::pump_until(
+      [&] { return (second_menu = shown_menu()) != nullptr && second_menu != first_menu; }));
+  EXPECT_NE(item_with_id(second_menu, "paste"), nullptr) << "the second menu is the one up";
+  xdotool({"key", "Escape"});
+  ASSERT_TRUE(testing::pump_until([&] { return second->answered(); }));
+  EXPECT_EQ(second->value(), nullptr);
 }
 
 }  // namespace

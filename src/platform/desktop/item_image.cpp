@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include "platform/desktop/picture_budget.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
 
@@ -66,11 +67,18 @@ GObjectPtr<GdkPixbuf> load_icon(GIcon* icon, int size, const std::string& theme)
   return adopt(gtk_icon_info_load_icon(info.get(), nullptr));
 }
 
-// An image file at its own size when it fits, else shrunk to fit.
+// An image file at its own size when it fits, else shrunk to fit (while
+// decoding where the format can). Nothing for a picture whose decoding would
+// pass the budget, nor on the main thread, which never waits for a picture.
 GObjectPtr<GdkPixbuf> load_picture(const char* file, int size) {
+  if (on_main_thread()) return nullptr;
   int width = 0;
   int height = 0;
-  if (!gdk_pixbuf_get_file_info(file, &width, &height)) return nullptr;
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(file, &width, &height);
+  if (!format) return nullptr;
+  GCharPtr format_name(gdk_pixbuf_format_get_name(format));
+  if (!within_picture_budget(format_name ? format_name.get() : "", width, height, size))
+    return nullptr;
   GdkPixbuf* raw = width <= size && height <= size
                        ? gdk_pixbuf_new_from_file(file, nullptr)
                        : gdk_pixbuf_new_from_file_at_scale(file, size, size, TRUE, nullptr);

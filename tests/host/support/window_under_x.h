@@ -28,6 +28,7 @@ class WindowUnderX : public ::testing::Test {
     if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
     lock_ = std::make_unique<DisplayLock>();
     ASSERT_TRUE(lock_->held());
+    before_built();
     window_ = app_->windows().build(
         {.label = "desk-0", .page = "/desk", .visible = false, .decorations = false});
     ASSERT_NE(window_, nullptr);
@@ -44,6 +45,8 @@ class WindowUnderX : public ::testing::Test {
   void TearDown() override {
     if (lock_) xdotool({"mouseup", "1"});
   }
+  // With the display lock held, before the window is made.
+  virtual void before_built() {}
   virtual void before_shown() {}
 
   static void xdotool(const std::vector<std::string>& args) {
