@@ -59,7 +59,8 @@ void run_choice(platform::App& app, std::string_view id, const std::vector<std::
     for (const auto& path : items) open_item_now(path, std::nullopt);
   } else if (verb == verb::kOpenWith) {
     const std::string app_id(id.substr(verb::kOpenWith.size() + 1));
-    for (const auto& path : items) platform::launch_application(app_id, item_location(path));
+    for (const auto& path : items)
+      platform::launch_application(app_id, item_location(path), item_folder(path));
   } else if (verb == verb::kCut || verb == verb::kCopy) {
     clipboard_copy(app, items, verb == verb::kCut);
   } else if (verb == verb::kDelete) {

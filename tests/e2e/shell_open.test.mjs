@@ -1,5 +1,6 @@
 // open_item hands items to the desktop's default applications: a private
-// data folder registers an opener that writes down each address it gets.
+// data folder registers an opener that writes down each address it gets and
+// the folder it runs in. Launchers start their own program when trusted.
 import { test, after, before } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -20,17 +21,23 @@ const TRASH = "::{645FF040-5081-101B-9EC6-08002B30309D}";
 let host;
 let root;
 let marker;
+let folders;
 before(async () => {
   root = mkdtempSync(join(tmpdir(), "corvastel-e2e-open-"));
   marker = join(root, "opened.txt");
+  folders = join(root, "folders.txt");
   const data = join(root, "data");
   const config = join(root, "config");
   mkdirSync(join(data, "applications"), { recursive: true });
   mkdirSync(config, { recursive: true });
   const opener = join(root, "opener.sh");
-  writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\n`, {
-    mode: 0o755,
-  });
+  writeFileSync(
+    opener,
+    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\npwd >> '${folders}'\n`,
+    {
+      mode: 0o755,
+    },
+  );
   writeFileSync(
     join(data, "applications", "corvastel-test-opener.desktop"),
     [
@@ -96,4 +103,58 @@ test("nothing that takes the item answers false", async () => {
       JSON.stringify(args),
     );
   }
+});
+
+const lines = (file) =>
+  existsSync(file) ? readFileSync(file, "utf8").split("\n") : [];
+
+test("an opened item's program runs in the item's folder", async () => {
+  const folder = join(root, "a folder");
+  mkdirSync(folder);
+  const file = join(folder, "letter.txt");
+  writeFileSync(file, "text");
+  assert.deepEqual(await command(host, "open_item", { path: file }), {
+    status: 200,
+    value: true,
+  });
+  assert.ok(await waitFor(() => opened().includes(file)));
+  assert.ok(
+    await waitFor(() => lines(folders).includes(folder)),
+    lines(folders).join(","),
+  );
+});
+
+test("a trusted launcher starts its program; an untrusted one answers false", async () => {
+  const folder = join(root, "launchers");
+  mkdirSync(folder);
+  const ran = join(folder, "ran.txt");
+  const entry = (name) =>
+    [
+      "[Desktop Entry]",
+      "Type=Application",
+      `Name=${name}`,
+      'Exec=sh -c "pwd > ran.txt"',
+      "",
+    ].join("\n");
+  // Made executable by its owner, as the desktop's file managers require.
+  const trusted = join(folder, "trusted.desktop");
+  writeFileSync(trusted, entry("Trusted"), { mode: 0o755 });
+  assert.deepEqual(await command(host, "open_item", { path: trusted }), {
+    status: 200,
+    value: true,
+  });
+  assert.ok(
+    await waitFor(() => lines(ran)[0] === folder),
+    lines(ran).join(","),
+  );
+  rmSync(ran);
+
+  // A launcher that came from elsewhere: neither started nor opened as text.
+  const untrusted = join(folder, "untrusted.desktop");
+  writeFileSync(untrusted, entry("Untrusted"), { mode: 0o644 });
+  assert.deepEqual(await command(host, "open_item", { path: untrusted }), {
+    status: 200,
+    value: false,
+  });
+  assert.ok(!opened().includes(untrusted), "handed to the text opener");
 });

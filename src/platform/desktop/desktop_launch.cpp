@@ -2,6 +2,7 @@
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include "platform/runtime/gobject_ptr.h"
 
@@ -23,11 +24,37 @@ bool call_file_manager(const char* method, const std::string& uri) {
   return true;
 }
 
+// Runs in the child between fork and exec, after GLib has changed to the
+// entry's own folder: so only an entry without a "Path" gets `folder`.
+// chdir is safe to call there.
+void enter_folder(gpointer folder) {
+  if (folder) static_cast<void>(::chdir(static_cast<const char*>(folder)));
+}
+
+bool launch_in(GAppInfo* app, GList* uris, const std::string& folder) {
+  if (!G_IS_DESKTOP_APP_INFO(app)) return g_app_info_launch_uris(app, uris, nullptr, nullptr);
+  GCharPtr own_folder(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(app), "Path"));
+  const bool keep = folder.empty() || (own_folder && *own_folder);
+  return g_desktop_app_info_launch_uris_as_manager(
+      G_DESKTOP_APP_INFO(app), uris, nullptr, G_SPAWN_SEARCH_PATH, enter_folder,
+      keep ? nullptr : const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
-bool launch_default(const std::string& uri) {
+bool launch_default(const std::string& uri, const std::string& folder) {
   if (uri.empty()) return false;
-  return g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+  GObjectPtr<GFile> file(g_file_new_for_uri(uri.c_str()));
+  GObjectPtr<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, nullptr));
+  if (!app) return g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+  GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+  return launch_in(app.get(), &uris, folder);
+}
+
+bool launch_desktop_entry(const std::string& path, const std::string& folder) {
+  GObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_filename(path.c_str()));
+  if (!app) return false;
+  return launch_in(G_APP_INFO(app.get()), nullptr, folder);
 }
 
 std::vector<AppChoice> applications_for(const std::string& path) {
@@ -47,11 +74,12 @@ std::vector<AppChoice> applications_for(const std::string& path) {
   return out;
 }
 
-bool launch_application(const std::string& app_id, const std::string& uri) {
+bool launch_application(const std::string& app_id, const std::string& uri,
+                        const std::string& folder) {
   GObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new(app_id.c_str()));
   if (!app || uri.empty()) return false;
   GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
-  return g_app_info_launch_uris(G_APP_INFO(app.get()), &uris, nullptr, nullptr);
+  return launch_in(G_APP_INFO(app.get()), &uris, folder);
 }
 
 bool show_item_properties(const std::string& uri) {
