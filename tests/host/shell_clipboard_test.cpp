@@ -219,7 +219,11 @@ TEST_F(FileClipboard, AHungOwnerHoldsThePasteNoLongerThanAMoment) {
   // A program that takes the clipboard and never answers for it.
   auto hung = ChildProcess::start({CORVASTEL_X_CLIENT, "hung-clipboard"});
   ASSERT_TRUE(hung);
-  ASSERT_TRUE(testing::pump_until([&] { return !hung->take_output().empty(); }));
+  std::string said;  // its window id, once it owns the clipboard
+  ASSERT_TRUE(testing::pump_until([&] {
+    said += hung->take_output();
+    return !said.empty();
+  }));
   // Within the test's bound, far short of the toolkit's own half minute per
   // request, the paste answers: nothing was on the clipboard.
   EXPECT_EQ(paste(dir_.path()), platform::OrderedJson::array());

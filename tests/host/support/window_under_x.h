@@ -16,6 +16,7 @@
 #include "platform/runtime/app.h"
 #include "temp_dir.h"
 #include "test_app.h"
+#include "window_manager.h"
 
 namespace corvastel::testing {
 
@@ -36,9 +37,13 @@ class WindowUnderX : public ::testing::Test {
     window_->set_size(400, 300);
     before_shown();
     window_->show();
+    // A window manager may place the window elsewhere; tests take its place
+    // from the window.
+    const bool managed = window_manager_runs();
     ASSERT_TRUE(pump_until([&] {
       auto at = window_->inner_position();
-      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && at && at->first == 40;
+      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && at &&
+             (managed || at->first == 40);
     }));
     ASSERT_TRUE(dir_.made());
   }
