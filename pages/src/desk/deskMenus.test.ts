@@ -122,4 +122,38 @@ describe("desk menus in the page", () => {
       expect(Boolean(layoutDoc().hidden)).toBe(hidden);
     },
   );
+
+  it("the rule's name pattern is typed in the prompt and stored", async () => {
+    const w = await mountDesk([groupFence("g", { x: 400 })]);
+    await w.get('[data-fence="g"] button[aria-label="…"]').trigger("click");
+    await menuItem(w, "Rule for new files").trigger("pointerenter");
+    await menuItem(w, "Name pattern…").trigger("click");
+    await settle();
+    const input = w.get('[role="dialog"] input');
+    await input.setValue("  *invoice* ");
+    await input.trigger("keydown", { key: "Enter" });
+    await settle();
+    expect(w.find('[role="dialog"]').exists()).toBe(false);
+    expect(layoutDoc().fences[0]!.rule).toEqual({
+      cats: [],
+      pattern: "*invoice*",
+      catchAll: false,
+    });
+  });
+
+  it("the palette from the desktop menu finds a portal's file; Ctrl+Enter opens its folder", async () => {
+    host.desktop = [entry({ name: "a.txt" })];
+    host.listings.set("/data", [entry({ path: "/data/sub/invoice.pdf", name: "invoice.pdf" })]);
+    const portal = groupFence("p", { kind: "portal", portal: { root: "/data", sub: "/data" } });
+    const w = await mountDesk([portal]);
+    await w.get("main.desk").trigger("contextmenu", { clientX: 5, clientY: 5 });
+    await menuItem(w, "Search the desktop…").trigger("click");
+    await settle();
+    const input = w.get('[role="dialog"] input');
+    await input.setValue("invoice");
+    await input.trigger("keydown", { key: "Enter", ctrlKey: true });
+    await settle();
+    expect(host.callsOf("open_item")).toEqual([{ path: "/data/sub" }]);
+    expect(w.find('[role="dialog"]').exists()).toBe(false);
+  });
 });
