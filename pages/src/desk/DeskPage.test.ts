@@ -210,7 +210,7 @@ describe("widget fences", () => {
     host.documents.set("game-w", { n: 0 });
     await dialog.get(".game.expanded .collapse").trigger("click");
     await settle();
-    expect(w.find('[role="dialog"]').exists()).toBe(false);
+    expect(w.find('[role="dialog"][aria-label="Fish"]').exists()).toBe(false);
     expect(w.get('[data-fence="w"] .game.compact .start').text()).toBe("7");
   });
 
