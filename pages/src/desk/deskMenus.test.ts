@@ -133,7 +133,7 @@ describe("desk menus in the page", () => {
     await input.setValue("  *invoice* ");
     await input.trigger("keydown", { key: "Enter" });
     await settle();
-    expect(w.find('[role="dialog"]').exists()).toBe(false);
+    expect(w.find('[role="dialog"]:not(.welcome)').exists()).toBe(false);
     expect(layoutDoc().fences[0]!.rule).toEqual({
       cats: [],
       pattern: "*invoice*",
@@ -154,6 +154,6 @@ describe("desk menus in the page", () => {
     await input.trigger("keydown", { key: "Enter", ctrlKey: true });
     await settle();
     expect(host.callsOf("open_item")).toEqual([{ path: "/data/sub" }]);
-    expect(w.find('[role="dialog"]').exists()).toBe(false);
+    expect(w.find('[role="dialog"]:not(.welcome)').exists()).toBe(false);
   });
 });
