@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth openbox x11-utils xdotool xclip dbus-daemon dbus-x11 libglib2.0-bin imagemagick librsvg2-bin
   fonts-dejavu-core xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
   chromium webkit2gtk-driver pcmanfm
+  exfat-fuse exfatprogs
 )
 
 missing=()

@@ -28,7 +28,8 @@ size_t extension_dot(std::string_view name) {
 
 bool skipped_entry_name(std::string_view name) {
   if (platform::is_valid_utf8(name) && ascii_equal_ignoring_case(name, "desktop.ini")) return true;
-  return name.starts_with("~$") || name.starts_with(".");
+  // Backup files ("notes~") are hidden here as file managers hide them.
+  return name.starts_with("~$") || name.starts_with(".") || name.ends_with('~');
 }
 
 std::string entry_extension(std::string_view name) {

@@ -9,7 +9,8 @@ namespace corvastel::files {
 
 // Entries that a listing never shows: "desktop.ini" in any ASCII case (when
 // the name is valid UTF-8), names beginning with "~$", and hidden names
-// (beginning with ".").
+// (beginning with ".", or backup files ending in "~"). Names that a folder's
+// ".hidden" file lists are hidden too (see list_dir).
 bool skipped_entry_name(std::string_view name);
 
 // The extension in lower case without its dot: the text after the last ".",

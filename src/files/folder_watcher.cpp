@@ -109,18 +109,17 @@ bool FolderWatcher::read_batch() {
     }
     const auto folder = folders_.find(raw->wd);
     if (folder == folders_.end()) continue;
-    if (raw->mask & IN_IGNORED) {  // the folder is gone, and its watch with it
-      forget(folder);
-      continue;
-    }
-    if (raw->mask & kFolderGone) {
+    // The folder going away: deleted, renamed or moved elsewhere, its file
+    // system unmounted (a removed stick), or its watch ended for a reason
+    // the kernel does not give.
+    if (raw->mask & (kFolderGone | IN_UNMOUNT | IN_IGNORED)) {
       // The watch follows the folder, not its path: a moved folder's
       // changes would be reported under a path that no longer leads to
       // it, and a new folder at that path could never be watched. The
       // watch ends here, and the folder is reported so that pages list it
       // again (and find it gone).
       for (const auto& spelling : folder->second) event.paths.push_back(join_path(spelling, "."));
-      ::inotify_rm_watch(inotify_.get(), raw->wd);
+      if (!(raw->mask & IN_IGNORED)) ::inotify_rm_watch(inotify_.get(), raw->wd);
       forget(folder);
       continue;
     }

@@ -43,9 +43,10 @@ class FolderWatcher {
   FolderWatcher(const FolderWatcher&) = delete;
   FolderWatcher& operator=(const FolderWatcher&) = delete;
 
-  // Watches the entries directly inside one folder (a page text; a relative
-  // path is taken from the current folder). Answers whether the watch was
-  // accepted; once it is, changes are reported.
+  // Watches the entries directly inside one folder (a page text, an
+  // absolute path). Answers whether the watch was accepted; once it is,
+  // changes are reported, and the folder itself is reported once more when
+  // its watch ends (deleted, moved, its file system unmounted).
   bool watch(const std::string& folder);
 
   // True while a folder written with this path_key is watched; its watch

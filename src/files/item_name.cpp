@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/os/os_name.h"
+
 namespace corvastel::files {
 namespace {
 
@@ -61,6 +63,18 @@ bool valid_item_name(std::string_view name) {
     at += length;
   }
   return true;
+}
+
+std::optional<std::string> checked_item_name(std::string_view page_name) {
+  const std::string bytes = platform::os_name_from_text(page_name);
+  if (!valid_item_name(bytes)) return std::nullopt;
+  return platform::text_from_os_name(trim_item_name(bytes));
+}
+
+std::optional<std::string> exact_item_name(std::string_view page_name) {
+  const std::string bytes = platform::os_name_from_text(page_name);
+  if (!valid_item_name(bytes)) return std::nullopt;
+  return platform::text_from_os_name(bytes);
 }
 
 std::pair<std::string, std::string> split_stem_extension(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 // The rules for a name that the user gives an item.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,16 @@ bool valid_item_name(std::string_view name);
 
 // The name without Unicode white space at either end.
 std::string trim_item_name(std::string_view name);
+
+// A page's name for an item judged as it will be written: the bytes that its
+// text stands for (see platform/os_name.h), where escapes of stray bytes may
+// combine into a control character or white space. Answers the trimmed name
+// as page text (as a listing would give it back), or nothing when the name
+// is refused.
+std::optional<std::string> checked_item_name(std::string_view page_name);
+
+// The same check, without trimming: a name that must be used as it stands.
+std::optional<std::string> exact_item_name(std::string_view page_name);
 
 // Stem and extension for numbering a taken name: a name that begins with "."
 // is all stem; otherwise the extension runs from the last "." on, unless

@@ -1,5 +1,7 @@
 #include "files/known_folders.h"
 
+#include <sys/stat.h>
+
 #include "platform/desktop/user_dirs.h"
 #include "platform/os/os_name.h"
 
@@ -7,7 +9,15 @@ namespace corvastel::files {
 
 KnownFolders known_folders() {
   using platform::UserDir;
-  const auto text = [](const std::string& bytes) { return platform::text_from_os_name(bytes); };
+  // A folder named by the session but missing (a deleted Desktop, a
+  // Downloads that was never made) cannot be found: "".
+  const auto text = [](const std::string& bytes) -> std::string {
+    struct stat info {};
+    if (bytes.empty() || bytes.front() != '/' || ::stat(bytes.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode))
+      return "";
+    return platform::text_from_os_name(bytes);
+  };
   KnownFolders out;
   out.desktop = text(platform::user_dir(UserDir::desktop));
   out.public_desktop = "";

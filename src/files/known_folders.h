@@ -1,5 +1,6 @@
 #pragma once
-// The user's known folders, as page texts; each "" when it cannot be found.
+// The user's known folders, as page texts; each "" when it cannot be found
+// (the session names none, or names a folder that does not exist).
 #include <string>
 
 #include "platform/runtime/json.h"

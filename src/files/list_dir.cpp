@@ -3,16 +3,71 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <set>
 
 #include "files/dir_handle.h"
 #include "files/entry_rules.h"
 #include "files/path_text.h"
+#include "platform/desktop/desktop_entry.h"
 #include "platform/desktop/file_view_settings.h"
 #include "platform/os/os_name.h"
+#include "platform/os/unique_fd.h"
 
 namespace corvastel::files {
+namespace {
+
+// More than any real launcher or ".hidden" file holds; a bigger file is read
+// no further.
+constexpr size_t kMaxSmallFile = 64 * 1024;
+
+// The contents of a small regular file in the folder (links followed), or
+// nothing. Never waits on a pipe or a device.
+std::optional<std::string> small_file(int folder, const char* name) {
+  platform::UniqueFd fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string contents(kMaxSmallFile, '\0');
+  size_t used = 0;
+  while (used < contents.size()) {
+    const ssize_t n = ::read(fd.get(), contents.data() + used, contents.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  contents.resize(used);
+  return contents;
+}
+
+// The names that the folder's ".hidden" file hides, one a line.
+std::set<std::string, std::less<>> hidden_names(int folder) {
+  std::set<std::string, std::less<>> names;
+  const auto text = small_file(folder, ".hidden");
+  if (!text) return names;
+  size_t at = 0;
+  while (at < text->size()) {
+    size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    if (end > at) names.emplace(text->substr(at, end - at));
+    at = end + 1;
+  }
+  return names;
+}
+
+// The label of a launcher: its own name, as the desktop's file managers show
+// it; nothing when the file is no launcher.
+std::optional<std::string> launcher_label(int folder, const char* name, const std::string& ext) {
+  if (ext != "desktop") return std::nullopt;
+  const auto contents = small_file(folder, name);
+  if (!contents) return std::nullopt;
+  return platform::desktop_entry_name(*contents);
+}
+
+}  // namespace
+
 std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {
   std::vector<FolderEntry> entries;
   if (folder.empty() || names_no_file(folder)) return entries;
@@ -26,10 +81,11 @@ std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {
     ::close(fd);
     return entries;
   }
+  const auto hidden = hidden_names(fd);
 
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || skipped_entry_name(name)) continue;
+    if (name == "." || name == ".." || skipped_entry_name(name) || hidden.contains(name)) continue;
     struct stat info {};
     if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
 
@@ -43,7 +99,8 @@ std::vector<FolderEntry> list_dir(const std::string& folder, bool is_public) {
     } else {
       out.ext = entry_extension(name);
       out.size = static_cast<uint64_t>(info.st_size);
-      out.label = file_label(name, extensions_hidden);
+      out.label =
+          launcher_label(fd, entry->d_name, out.ext).value_or(file_label(name, extensions_hidden));
     }
     out.modified = unix_millis(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
     out.is_public = is_public;

@@ -26,10 +26,9 @@ std::string canonical(const std::string& path) {
 }
 
 // The item itself in its folder's canonical form: a link stays the link.
+// The path is absolute, so it has a folder.
 std::string canonical_item(const std::string& path, const std::string& name) {
-  const auto parent = parent_path(path);
-  return join_path(canonical(parent && !parent->empty() ? *parent : "."),
-                   platform::os_name_from_text(name));
+  return join_path(canonical(parent_path(path).value_or("/")), platform::os_name_from_text(name));
 }
 
 // The target for source i: the caller's exact name when it is a valid name
@@ -37,9 +36,8 @@ std::string canonical_item(const std::string& path, const std::string& name) {
 std::string target_for(size_t i, const std::string& name, const std::string& dest_dir,
                        const std::vector<std::string>& exact_names) {
   if (i < exact_names.size()) {
-    const std::string& exact = exact_names[i];
-    if (valid_item_name(exact)) {
-      std::string candidate = join_path(dest_dir, exact);
+    if (const auto exact = exact_item_name(exact_names[i])) {
+      std::string candidate = join_path(dest_dir, *exact);
       if (!path_taken(candidate)) return candidate;
     }
   }
@@ -75,6 +73,8 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
     const std::string& source = paths[i];
     const auto name = file_name(source);
     if (!name) continue;
+    // A shell item is no file: its move fails as a missing item's does.
+    if (source.starts_with("::")) return Failure{os_error_text(ENOENT)};
     if (names_no_file(source)) return Failure{os_error_text(EINVAL)};
     const std::string os_source = platform::os_name_from_text(source);
 

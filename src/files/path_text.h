@@ -24,9 +24,14 @@ bool same_path(std::string_view a, std::string_view b);
 // `path` is `folder` or lies inside it, component by component.
 bool path_within(std::string_view path, std::string_view folder);
 
-// A path holding a NUL byte names no file: the file system would read only
-// the part before it, another path. Such paths are refused, never cut.
-inline bool names_no_file(std::string_view path) { return path.find('\0') != path.npos; }
+// Paths that name no file here, refused before anything is touched, never
+// completed or cut: one that is not absolute (the file system would take it
+// from the host's working folder, which no page means; "::" items are among
+// them), and one holding a NUL byte (the file system would read only the part
+// before it, another path).
+inline bool names_no_file(std::string_view path) {
+  return !path.starts_with('/') || path.find('\0') != path.npos;
+}
 
 // One text per path that same_path counts as equal.
 std::string path_key(std::string_view path);

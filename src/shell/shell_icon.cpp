@@ -13,7 +13,7 @@ std::optional<std::string> shell_icon_png(const std::string& path, int size, boo
   if (is_shell_path(path)) {
     if (const auto item = shell_item(path))
       image = platform::theme_icon_image(std::string(item->icon_name), size, theme);
-  } else {
+  } else if (path.starts_with('/')) {  // never a file of the host's working folder
     image = platform::file_image(platform::os_name_from_text(path), size, icon_only, theme);
   }
   if (!image) return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "platform/os/os_name.h"
 #include "platform/os/unique_fd.h"
+#include "platform/runtime/json_read.h"
 
 namespace corvastel::store {
 
@@ -16,10 +17,9 @@ std::optional<platform::Json> parse_document(std::string_view text) {
   // The parser would skip a byte-order mark silently; a document file has none.
   if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
   if (!platform::is_valid_utf8(text)) return std::nullopt;
-  // Strict parsing: trailing white space is allowed, anything else is not.
-  platform::Json value = platform::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+  // Strict parsing: trailing white space is allowed, anything else is not. A
+  // value nested deeper than any page writes counts as damaged too.
+  return platform::read_json(text).value;
 }
 
 std::optional<platform::Json> read_json_file(const std::filesystem::path& path) {

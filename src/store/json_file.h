@@ -10,8 +10,8 @@
 namespace corvastel::store {
 
 // The text as one JSON value, or nothing when it is damaged: a leading UTF-8
-// byte-order mark, invalid UTF-8, invalid JSON, or anything but white space
-// after the value.
+// byte-order mark, invalid UTF-8, invalid JSON, anything but white space
+// after the value, or arrays and objects nested deeper than kMaxJsonDepth.
 std::optional<platform::Json> parse_document(std::string_view text);
 
 // The file read and parsed as above; nothing on any failure (missing file,

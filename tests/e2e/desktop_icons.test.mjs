@@ -5,6 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
 import { E2E_EXE, startHost, waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
 import { listen } from "./support/events.mjs";
@@ -66,6 +67,50 @@ test("the desktop's icon view is hidden, shown, hidden again and given back at e
     await expectState(desktop.id, "IsViewable", "shown after a normal exit");
   } finally {
     if (host) await host.stop();
+    await desktop.stop();
+  }
+});
+
+// The watchdog of the host `pid`, found by its command line.
+function watchdogOf(pid) {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let args;
+    try {
+      args = readFileSync(`/proc/${entry}/cmdline`, "utf8").split("\0");
+    } catch {
+      continue;
+    }
+    if (args.includes("--corvastel-watchdog") && args.includes(String(pid)))
+      return Number(entry);
+  }
+  return null;
+}
+
+// A process that has ended but not been reaped yet counts as ended.
+const running = (pid) => {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2)[0] !== "Z";
+  } catch {
+    return false;
+  }
+};
+
+test("a normal exit gives the icons back itself, without the watchdog", async () => {
+  const desktop = await startXClient(display, ["desktop"]);
+  const host = await startHost();
+  try {
+    await expectState(desktop.id, "IsUnMapped", "hidden at start");
+    let watchdog = null;
+    assert.ok(await waitFor(() => (watchdog = watchdogOf(host.child.pid))));
+    process.kill(watchdog, "SIGKILL");
+    assert.ok(await waitFor(() => !running(watchdog)), "the watchdog ended");
+    const { code } = await host.stop();
+    assert.equal(code, 0);
+    await expectState(desktop.id, "IsViewable", "shown by the exit path");
+  } finally {
+    await host.stop();
     await desktop.stop();
   }
 });

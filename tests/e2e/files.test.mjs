@@ -8,6 +8,7 @@ import {
   writeFileSync,
   readFileSync,
   existsSync,
+  readdirSync,
   rmSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
@@ -222,6 +223,82 @@ test("trash_items moves a file into the session's Trash and drops shell items", 
       ),
       /^Path=/m,
     );
+    await page.close();
+  } finally {
+    await host.stop();
+  }
+});
+
+// Started in a folder full of items with the very names a page might send,
+// the host acts on none of them: every command and route that takes a path
+// refuses one that is not absolute before it touches anything. Known
+// folders that the session names but that do not exist are "".
+test("paths that are not absolute are refused and the working folder stays as it was", async () => {
+  const work = mkdtempSync(join(root, "work-"));
+  const config = join(root, "config-missing");
+  mkdirSync(join(work, "sub"));
+  mkdirSync(config, { recursive: true });
+  for (const name of ["d.txt", "e.txt", TRASH])
+    writeFileSync(join(work, name), name);
+  writeFileSync(
+    join(config, "user-dirs.dirs"),
+    `XDG_DESKTOP_DIR="${join(root, "no-desktop")}"\nXDG_DOWNLOAD_DIR="${join(root, "no-downloads")}"\nXDG_DOCUMENTS_DIR="${work}"\n`,
+  );
+  const snapshot = () =>
+    readdirSync(work, { recursive: true }).sort().join("\n");
+  const before = snapshot();
+  const host = await startHost({
+    env: { LANG: "C", XDG_CONFIG_HOME: config },
+    cwd: work,
+  });
+  try {
+    const page = await openPage(browser, host, "/desk", "desk-0");
+    await page.locator("main.desk").waitFor();
+    await connect(page, "desk-0", host.bridge.token);
+    const refused = [
+      ["trash_items", { paths: ["d.txt"] }],
+      ["trash_items", { paths: [join(work, "e.txt"), "d.txt"] }],
+      ["rename_item", { path: "d.txt", newName: "x.txt" }],
+      ["move_items", { paths: ["d.txt"], destDir: join(work, "sub") }],
+      ["move_items", { paths: [join(work, "e.txt")], destDir: "." }],
+      ["create_folder", { dir: "", name: "New" }],
+      ["create_folder", { dir: ".", name: "New" }],
+      ["list_folder", { path: "." }],
+      ["watch_set", { paths: ["."] }],
+      ["open_item", { path: "d.txt" }],
+      ["clipboard_copy", { paths: ["d.txt"], cut: true }],
+    ];
+    for (const [name, args] of refused) {
+      const answer = await call(page, name, args);
+      assert.equal(answer.ok, false, `${name} ${JSON.stringify(args)}`);
+      assert.match(answer.value, /expected an absolute path/, name);
+    }
+    // "" names no folder for watch_set; "::" items keep their meaning.
+    assert.deepEqual(await call(page, "watch_set", { paths: [""] }), {
+      ok: true,
+      value: null,
+    });
+    assert.deepEqual(await call(page, "trash_items", { paths: [TRASH] }), {
+      ok: true,
+      value: null,
+    });
+    const shellMove = await call(page, "move_items", {
+      paths: [TRASH],
+      destDir: join(work, "sub"),
+    });
+    assert.equal(shellMove.ok, false);
+    assert.match(shellMove.value, /os error 2\)$/);
+    const icon = await page.evaluate(async (token) => {
+      const res = await fetch(`/cvicon/?p=d.txt&s=48&token=${token}`);
+      return res.status;
+    }, host.bridge.token);
+    assert.equal(icon, 404);
+    assert.equal(snapshot(), before);
+
+    const folders = await call(page, "get_folders");
+    assert.equal(folders.value.desktop, "");
+    assert.equal(folders.value.downloads, "");
+    assert.equal(folders.value.documents, work);
     await page.close();
   } finally {
     await host.stop();

@@ -352,3 +352,62 @@ test(
     }
   },
 );
+
+test(
+  "SIGHUP and SIGQUIT take the exit path; JSON nested too deep is refused and harms nothing",
+  { timeout: 120000 },
+  async () => {
+    for (const signal of ["SIGHUP", "SIGQUIT"]) {
+      const host = await startHost({ env: { LANG: "C" } });
+      let ended = false;
+      try {
+        // About 80 KB nested 40,000 deep: refused whole, with an error.
+        const deep = "[".repeat(40000) + "]".repeat(40000);
+        const refused = await request(host, {
+          method: "POST",
+          path: "/ipc/doc_set",
+          headers: {
+            "Content-Type": "application/json",
+            "X-Corvastel-Token": host.bridge.token,
+            "X-Corvastel-Label": "desk-0",
+          },
+          body: `{"name":"game-deep","value":${deep}}`,
+        });
+        assert.notEqual(refused.status, 200);
+        assert.match(JSON.parse(refused.text), /deeper than/);
+
+        // An event frame nested too deep is no page's; the socket goes on.
+        const socket = new WebSocket(
+          `ws://127.0.0.1:${host.bridge.port}/events?label=desk-0&token=${host.bridge.token}`,
+        );
+        await new Promise((resolve, reject) => {
+          socket.addEventListener("open", resolve, { once: true });
+          socket.addEventListener("error", reject, { once: true });
+        });
+        const acknowledged = new Promise((resolve) =>
+          socket.addEventListener("message", (m) => resolve(JSON.parse(m.data))),
+        );
+        socket.send(`{"listen":${deep}}`);
+        socket.send(JSON.stringify({ listen: "doc-changed" }));
+        assert.deepEqual(await acknowledged, { listening: "doc-changed" });
+        socket.close();
+
+        // Set a moment before the signal: on disk once the process has ended.
+        const set = await command(host, "doc_set", {
+          name: "layout",
+          value: { ended: signal },
+        });
+        assert.deepEqual(set.value, true);
+        host.child.kill(signal);
+        const { code, signal: killedBy } = await host.exited;
+        ended = true;
+        assert.deepEqual({ code, killedBy }, { code: 0, killedBy: null }, signal);
+        assert.deepEqual(readDocument(host, "layout"), { ended: signal });
+        assert.equal(existsSync(documentFile(host, "game-deep")), false);
+      } finally {
+        if (!ended) await host.stop();
+        rmSync(host.home, { recursive: true, force: true });
+      }
+    }
+  },
+);

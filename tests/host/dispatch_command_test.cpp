@@ -157,6 +157,48 @@ TEST_F(DispatchCommand, ArgumentFailuresAreAnsweredBeforeTheCodeRuns) {
       {"watch_set",
        {{"paths", Json::array({"/tmp"})}},
        "command watch_set: state `state` is not managed"},
+      // Paths that are not absolute would name items of the host's working
+      // folder: refused before anything runs.
+      {"rename_item",
+       {{"path", "d.txt"}, {"newName", "e.txt"}},
+       "command rename_item: invalid value for key `path`: expected an absolute path, got a "
+       "relative one"},
+      {"create_folder",
+       {{"dir", ""}, {"name", "New"}},
+       "command create_folder: invalid value for key `dir`: expected an absolute path, got an "
+       "empty one"},
+      {"move_items",
+       {{"paths", Json::array({"/tmp/a", "./b"})}, {"destDir", "/tmp"}},
+       "command move_items: invalid value for key `paths` at index 1: expected an absolute path, "
+       "got a relative one"},
+      {"move_items",
+       {{"paths", Json::array({"/tmp/a"})}, {"destDir", "."}},
+       "command move_items: invalid value for key `destDir`: expected an absolute path, got a "
+       "relative one"},
+      {"trash_items",
+       {{"paths", Json::array({"::{645FF040-5081-101B-9EC6-08002B30309D}", "d.txt"})}},
+       "command trash_items: invalid value for key `paths` at index 1: expected an absolute "
+       "path, got a relative one"},
+      {"list_folder",
+       {{"path", "."}},
+       "command list_folder: invalid value for key `path`: expected an absolute path, got a "
+       "relative one"},
+      {"open_item",
+       {{"path", "d.txt"}},
+       "command open_item: invalid value for key `path`: expected an absolute path, got a "
+       "relative one"},
+      {"clipboard_paste",
+       {{"destDir", "sub"}},
+       "command clipboard_paste: invalid value for key `destDir`: expected an absolute path, got "
+       "a relative one"},
+      {"start_native_drag",
+       {{"paths", Json::array({"d.txt"})}},
+       "command start_native_drag: invalid value for key `paths` at index 0: expected an "
+       "absolute path, got a relative one"},
+      {"shell_menu",
+       {{"paths", Json::array()}, {"backgroundOf", "."}, {"x", 1}, {"y", 2}},
+       "command shell_menu: invalid value for key `backgroundOf`: expected an absolute path, got "
+       "a relative one"},
   };
   for (const auto& c : cases) {
     const auto result = call(c.command, json_args(c.args));

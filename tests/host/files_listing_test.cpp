@@ -122,6 +122,56 @@ TEST(ListDir, NamesThatAreNotUtf8LeadBackToTheirOwnFile) {
   EXPECT_NE(contents_by_label["caf\uFFFD.txt"].find("replacement;"), std::string::npos);
 }
 
+// Entries hidden the way Linux file managers hide them: names listed in the
+// folder's ".hidden" file, and backup files ending in "~".
+TEST(ListDir, EntriesHiddenTheLinuxWayAreNotListed) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  write_file(dir / ".hidden", "secret.txt\nsecret folder\n\nnot here.txt\n");
+  write_file(dir / "secret.txt");
+  ASSERT_EQ(::mkdir((dir / "secret folder").c_str(), 0755), 0);
+  write_file(dir / "notes.txt~");
+  write_file(dir / "shown~.txt");
+  write_file(dir / "secret.txt.bak");
+  const auto entries = by_name(list_dir(dir.path(), false));
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : entries) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"secret.txt.bak", "shown~.txt"}));
+}
+
+// A launcher shows its own name, in the user's language where it has one,
+// as the desktop's file managers show it; a folder's time is its own.
+TEST(ListDir, LaunchersShowTheirNameAndFoldersTheirTime) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  write_file(dir / "browser.desktop",
+             "[Desktop Entry]\nType=Application\nName=Web Browser\nName[sv]=Webbl\u00e4sare\n"
+             "Exec=true\n");
+  write_file(dir / "broken.desktop", "no entry here");
+  write_file(dir / "nameless.desktop", "[Desktop Entry]\nType=Link\nURL=file:///\n");
+  ASSERT_EQ(::mkdir((dir / "Photos").c_str(), 0755), 0);
+  set_mtime(dir / "Photos", 1, 500'000'000);
+
+  testing::ScopedEnv env;
+  env.set("LC_ALL", std::nullopt);
+  env.set("LC_MESSAGES", std::nullopt);
+  const struct {
+    const char* language;
+    const char* label;
+  } cases[] = {{"sv", "Webbl\u00e4sare"}, {"en", "Web Browser"}, {"de:sv", "Webbl\u00e4sare"}};
+  for (const auto& c : cases) {
+    env.set("LANGUAGE", c.language);
+    env.set("LANG", "sv_SE.UTF-8");
+    const auto entries = by_name(list_dir(dir.path(), false));
+    EXPECT_EQ(entries.at("browser.desktop").label, c.label) << c.language;
+    EXPECT_EQ(entries.at("browser.desktop").name, "browser.desktop");
+    EXPECT_EQ(entries.at("browser.desktop").ext, "desktop");
+    EXPECT_EQ(entries.at("broken.desktop").label, "broken.desktop");
+    EXPECT_EQ(entries.at("nameless.desktop").label, "nameless.desktop");
+    EXPECT_EQ(entries.at("Photos").modified, 1500);
+  }
+}
+
 TEST(VirtualItems, TheTrashAloneIsShownByDefault) {
   const auto items = virtual_desktop_items();
   ASSERT_EQ(items.size(), 1u);

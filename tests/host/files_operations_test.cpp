@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "files/os_error.h"
 #include "files/transfer.h"
 #include "platform/os/os_name.h"
+#include "support/failure_text.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -22,13 +24,6 @@ using testing::exists;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
-
-// The caller's error, or "" on success.
-template <class T>
-std::string error_of(const Outcome<T>& outcome) {
-  const auto* failure = std::get_if<Failure>(&outcome);
-  return failure ? failure->text : "";
-}
 
 std::vector<MovedItem> moved_or_fail(const Outcome<std::vector<MovedItem>>& outcome) {
   if (const auto* failure = std::get_if<Failure>(&outcome)) {
@@ -42,11 +37,38 @@ bool same_record(const MovedItem& a, const MovedItem& b) {
   return a.from == b.from && a.to == b.to && a.copied == b.copied;
 }
 
+// The bytes that a page's text stands for each stray byte (see
+// platform/os_name.h).
+std::string escapes_of(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) text += platform::text_from_os_name(std::string(1, c));
+  return text;
+}
+
+// The working folder of this process for one test, set back afterwards.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& path) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
 class FileOperations : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.made()); }
   std::string at(const std::string& name) const { return dir_ / name; }
   void make_dir(const std::string& name) { ASSERT_EQ(::mkdir(at(name).c_str(), 0755), 0) << name; }
+  // Whether /dev/shm lies on another device than the test's folder.
+  bool shm_is_another_device() const {
+    struct stat here {
+    }, shm{};
+    return ::stat("/dev/shm", &shm) == 0 && ::stat(dir_.path().c_str(), &here) == 0 &&
+           shm.st_dev != here.st_dev;
+  }
   TempDir dir_;
 };
 
@@ -92,6 +114,97 @@ TEST_F(FileOperations, RenameToAnotherLetterCase) {
   EXPECT_EQ(error_of(rename_path(at("report.txt"), "REPORT.txt")), "exists");
   EXPECT_EQ(read_file(at("REPORT.txt")), "report");
   EXPECT_EQ(read_file(at("report.txt")), "second");
+}
+
+// A hard link pair: two names of one file. A rename to the other name would
+// be answered by the kernel with success and change nothing.
+TEST_F(FileOperations, RenameToAnotherNameOfTheSameFileIsRefused) {
+  write_file(at("report.txt"), "report");
+  ASSERT_EQ(::link(at("report.txt").c_str(), at("REPORT.txt").c_str()), 0);
+  EXPECT_EQ(error_of(rename_path(at("report.txt"), "REPORT.txt")), "exists");
+  EXPECT_TRUE(exists(at("report.txt")));
+  EXPECT_TRUE(exists(at("REPORT.txt")));
+}
+
+// Paths that are not absolute would act on the host's working folder: here
+// a folder full of items with those very names, all of which must stay.
+TEST_F(FileOperations, PathsThatAreNotAbsoluteTouchNothing) {
+  const std::string shell_item = "::{645FF040-5081-101B-9EC6-08002B30309D}";
+  make_dir("dest");
+  make_dir("sub");
+  write_file(at("d.txt"), "d");
+  write_file(at(shell_item), "a file named like a shell item");
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+      names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
+  {
+    const WorkingFolder inside(dir_.path());
+    const struct {
+      const char* what;
+      std::string error;
+      std::string expected;
+    } cases[] = {
+        {"rename a bare name", error_of(rename_path("d.txt", "e.txt")), os_error_text(EINVAL)},
+        {"rename a shell item", error_of(rename_path(shell_item, "e.txt")), os_error_text(EINVAL)},
+        {"new folder in \"\"", error_of(make_folder("", "New")), os_error_text(EINVAL)},
+        {"new folder in \".\"", error_of(make_folder(".", "New")), os_error_text(EINVAL)},
+        {"move a bare name", error_of(move_paths({"d.txt"}, at("dest"))), os_error_text(EINVAL)},
+        {"move a shell item", error_of(move_paths({shell_item}, at("dest"))),
+         os_error_text(ENOENT)},
+        {"move into \".\"", error_of(move_paths({at("d.txt")}, ".")), "not-a-folder"},
+        {"move into \"sub\"", error_of(move_paths({at("d.txt")}, "sub")), "not-a-folder"},
+        {"copy a bare name", copy_recursive("d.txt", at("dest/d.txt")).value_or(Failure{}).text,
+         os_error_text(EINVAL)},
+        {"trash a bare name", trash_paths({"d.txt"}).value_or(Failure{}).text,
+         "Error during a `trash` operation: " + os_error_text(EINVAL)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.error, c.expected) << c.what;
+    EXPECT_FALSE(path_taken("d.txt"));
+  }
+  std::vector<std::string> after;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+    after.push_back(entry.path().string());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+}
+
+// A name is judged by the bytes that reach the disk: escapes of stray bytes
+// that combine into a control character or white space count as that.
+TEST_F(FileOperations, NamesAreCheckedAsTheyReachTheDisk) {
+  const struct {
+    std::string name;
+    const char* made;  // nullptr: refused
+  } cases[] = {
+      {"x" + escapes_of("\xC2\x85") + "y", nullptr},   // U+0085, a control character
+      {"." + escapes_of("\xC2\xA0"), nullptr},         // "." and a no-break space
+      {"end." + escapes_of("\xE3\x80\x80"), nullptr},  // ends in "." once trimmed
+      {"trimmed" + escapes_of("\xC2\xA0"), "trimmed"},
+      {escapes_of("caf\xC3\xA9"), "caf\u00e9"},  // plain text, once written
+  };
+  for (const auto& c : cases) {
+    const auto made = make_folder(dir_.path(), c.name);
+    if (!c.made) {
+      EXPECT_EQ(error_of(made), "invalid-name") << c.name;
+      continue;
+    }
+    EXPECT_EQ(error_of(made), "") << c.name;
+    EXPECT_EQ(std::get<std::string>(made), at(c.made));
+    EXPECT_TRUE(std::filesystem::is_directory(at(c.made))) << c.made;
+  }
+  write_file(at("a.txt"));
+  EXPECT_EQ(error_of(rename_path(at("a.txt"), "b" + escapes_of("\xC2\x9F"))), "invalid-name");
+  EXPECT_EQ(std::get<std::string>(rename_path(at("a.txt"), " b" + escapes_of("\xE2\x80\x83"))),
+            at("b"));
+  make_dir("dest");
+  write_file(at("c.txt"));
+  const auto moved =
+      moved_or_fail(move_paths({at("c.txt")}, at("dest"), {"c" + escapes_of("\xC2\x85")}));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].to, at("dest/c.txt"));
 }
 
 TEST_F(FileOperations, RenameWithoutParentOrSource) {
@@ -181,6 +294,49 @@ TEST_F(FileOperations, MoveStopsAtTheFirstFailure) {
   }
 }
 
+// Positions in `exactName` count every source, also those skipped.
+TEST_F(FileOperations, ExactNamesFollowTheirSourcesPastSkippedOnes) {
+  make_dir("dest");
+  write_file(at("dest/here.txt"));
+  write_file(at("b.txt"), "b");
+  const auto moved = moved_or_fail(move_paths({at("dest/here.txt"), "/", at("b.txt")}, at("dest"),
+                                              {"first.txt", "second.txt", "third.txt"}));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_TRUE(same_record(moved[0], {at("b.txt"), at("dest/third.txt"), false}));
+  EXPECT_EQ(read_file(at("dest/third.txt")), "b");
+}
+
+// With the name and every numbered form taken, nothing lands on another item.
+TEST_F(FileOperations, EveryNumberedNameTakenIsRefused) {
+  make_dir("dest");
+  write_file(at("dest/a.txt"), "taken");
+  make_dir("dest/New");
+  for (int i = 2; i <= 9999; ++i) {
+    write_file(at("dest/a (" + std::to_string(i) + ").txt"), "taken");
+    make_dir("dest/New (" + std::to_string(i) + ")");
+  }
+  write_file(at("a.txt"), "mine");
+  EXPECT_EQ(error_of(move_paths({at("a.txt")}, at("dest"))), os_error_text(EEXIST));
+  EXPECT_EQ(read_file(at("a.txt")), "mine");
+  EXPECT_EQ(read_file(at("dest/a.txt")), "taken");
+  EXPECT_EQ(error_of(make_folder(at("dest"), "New")), os_error_text(EEXIST));
+}
+
+// A link to a folder is that folder: the items land in it, under the path as
+// the caller wrote it.
+TEST_F(FileOperations, ALinkToAFolderIsAFolderToMoveInto) {
+  make_dir("real");
+  ASSERT_EQ(::symlink(at("real").c_str(), at("link").c_str()), 0);
+  write_file(at("a.txt"), "a");
+  const auto moved = moved_or_fail(move_paths({at("a.txt")}, at("link")));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_TRUE(same_record(moved[0], {at("a.txt"), at("link/a.txt"), false}));
+  EXPECT_EQ(read_file(at("real/a.txt")), "a");
+  // An item already in the folder, reached through the link, stays.
+  EXPECT_TRUE(moved_or_fail(move_paths({at("real/a.txt")}, at("link"))).empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(at("link")));
+}
+
 TEST_F(FileOperations, MoveNeedsAnExistingFolder) {
   write_file(at("a.txt"));
   write_file(at("file"));
@@ -190,10 +346,7 @@ TEST_F(FileOperations, MoveNeedsAnExistingFolder) {
 }
 
 TEST_F(FileOperations, MoveOntoAnotherDeviceCopies) {
-  struct stat here {
-  }, shm{};
-  if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.path().c_str(), &here) != 0 ||
-      shm.st_dev == here.st_dev)
+  if (!shm_is_another_device())
     GTEST_SKIP() << "no folder on another device: /dev/shm is missing or on the test's device";
   TempDir other("/dev/shm");
   ASSERT_TRUE(other.made());
@@ -209,6 +362,26 @@ TEST_F(FileOperations, MoveOntoAnotherDeviceCopies) {
   // A move onto another device is a copy: the sources stay.
   EXPECT_EQ(read_file(at("a.txt")), "a");
   EXPECT_EQ(read_file(at("tree/inner.txt")), "inner");
+}
+
+// The first failed copy ends the call: later sources are not copied, and
+// no records come back.
+TEST_F(FileOperations, MoveStopsAfterAFailedCopy) {
+  if (!shm_is_another_device())
+    GTEST_SKIP() << "no folder on another device: /dev/shm is missing or on the test's device";
+  TempDir other("/dev/shm");
+  ASSERT_TRUE(other.made());
+  make_dir("tree");
+  // A pipe has no contents to copy: its copy fails.
+  ASSERT_EQ(::mkfifo(at("tree/pipe").c_str(), 0600), 0);
+  write_file(at("first.txt"), "first");
+  write_file(at("last.txt"), "last");
+  const auto outcome = move_paths({at("first.txt"), at("tree"), at("last.txt")}, other.path());
+  EXPECT_EQ(error_of(outcome), os_error_text(EINVAL));
+  EXPECT_EQ(read_file(other / "first.txt"), "first");
+  EXPECT_FALSE(exists(other / "last.txt"));
+  EXPECT_EQ(read_file(at("last.txt")), "last");
+  EXPECT_TRUE(exists(at("tree/pipe")));
 }
 
 TEST_F(FileOperations, CopyEndsOnLinkCyclesAndNeverCopiesIntoItself) {
@@ -318,6 +491,136 @@ TEST_F(Trash, ItemsLandInTheTrashWithTheirRecordAndShellItemsAreDropped) {
   const auto failure = trash_paths({at("missing")});
   ASSERT_TRUE(failure);
   EXPECT_TRUE(failure->text.starts_with("Error during a `trash` operation: ")) << failure->text;
+}
+
+// The record of a trashed item: its name in the Trash, where it was
+// (percent-encoded) and when it went.
+struct TrashRecord {
+  std::string name;
+  std::string path;
+  std::string date;
+};
+
+std::string unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+class TrashRecords : public Trash {
+ protected:
+  // Every record in the Trash; each must be whole.
+  std::vector<TrashRecord> records() {
+    std::vector<TrashRecord> out;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(data_ / "Trash/info", missing)) {
+      const std::string file = entry.path().filename().string();
+      const std::string text = read_file(entry.path().string());
+      TrashRecord record{file.substr(0, file.size() - std::string(".trashinfo").size()), "", ""};
+      EXPECT_TRUE(text.starts_with("[Trash Info]\n")) << text;
+      for (std::string_view line : {std::string_view("Path="), std::string_view("DeletionDate=")}) {
+        const size_t at = text.find("\n" + std::string(line));
+        EXPECT_NE(at, std::string::npos) << file << ": " << text;
+        if (at == std::string::npos) continue;
+        const size_t start = at + 1 + line.size();
+        const std::string value = text.substr(start, text.find('\n', start) - start);
+        (line == "Path=" ? record.path : record.date) = value;
+      }
+      out.push_back(record);
+    }
+    return out;
+  }
+};
+
+// The record names the item's absolute place, percent-encoded, and a local
+// date and time; the item lies in the Trash under the record's name.
+TEST_F(TrashRecords, TheRecordTellsWhereTheItemWasAndWhen) {
+  make_dir("my folder");
+  const std::string name = "\u00e5r 100% #1.txt";
+  write_file(at("my folder/" + name), "x");
+  EXPECT_FALSE(trash_paths({at("my folder/" + name)}));
+  const auto found = records();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].path, std::string(dir_.path()) + "/my%20folder/%C3%A5r%20100%25%20%231.txt");
+  EXPECT_EQ(unescaped(found[0].path), at("my folder/" + name));
+  EXPECT_EQ(found[0].date.size(), std::string("2026-12-17T07:12:15").size()) << found[0].date;
+  EXPECT_EQ(found[0].date[10], 'T') << found[0].date;
+  EXPECT_EQ(read_file(trashed(found[0].name)), "x");
+}
+
+// Long names, where a record's name and its temporary file's would no longer
+// fit: every item trashed has a whole record, under a name cut to fit.
+TEST_F(TrashRecords, LongNamesGetWholeRecords) {
+  const std::string cjk = "\u6f22";  // three bytes
+  std::vector<std::string> names;
+  for (size_t length : {239u, 240u, 243u, 245u, 246u, 250u, 255u})
+    names.push_back(std::string(length - 4, 'n') + ".txt");
+  std::string eighty;
+  for (int i = 0; i < 80; ++i) eighty += cjk;
+  names.push_back(eighty);
+  for (const auto& name : names) {
+    write_file(at(name), name);
+    ASSERT_TRUE(exists(at(name))) << name.size();
+    EXPECT_FALSE(trash_paths({at(name)})) << name.size();
+    EXPECT_FALSE(exists(at(name))) << name.size();
+  }
+  std::vector<std::string> restored;
+  for (const auto& record : records()) {
+    EXPECT_EQ(read_file(trashed(record.name)),
+              unescaped(record.path).substr(dir_.path().size() + 1));
+    restored.push_back(unescaped(record.path));
+  }
+  std::sort(restored.begin(), restored.end());
+  std::vector<std::string> expected;
+  for (const auto& name : names) expected.push_back(at(name));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(restored, expected);
+}
+
+// ".." is resolved by the kernel, after a link, as every other command does:
+// deep/lnk/.. is the folder that the link leads into, not deep.
+TEST_F(TrashRecords, DotDotAfterALinkIsWhereTheLinkLeads) {
+  make_dir("deep");
+  make_dir("other");
+  make_dir("other/sub");
+  ASSERT_EQ(::symlink(at("other/sub").c_str(), at("deep/lnk").c_str()), 0);
+  write_file(at("deep/target.txt"), "deep");
+  write_file(at("other/target.txt"), "other");
+  EXPECT_FALSE(trash_paths({at("deep/lnk/../target.txt")}));
+  EXPECT_EQ(read_file(at("deep/target.txt")), "deep");
+  EXPECT_FALSE(exists(at("other/target.txt")));
+  const auto found = records();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(unescaped(found[0].path), at("other/target.txt"));
+  // A path ending in ".." names no item to trash.
+  const auto refused = trash_paths({at("deep/..")});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->text, "Error during a `trash` operation: " + os_error_text(EINVAL));
+  EXPECT_TRUE(exists(at("deep")));
+}
+
+// A second item of the same name gets a name of its own in the Trash.
+TEST_F(TrashRecords, TheSameNameTwiceKeepsBoth) {
+  write_file(at("a.txt"), "first");
+  EXPECT_FALSE(trash_paths({at("a.txt")}));
+  write_file(at("a.txt"), "second");
+  EXPECT_FALSE(trash_paths({at("a.txt")}));
+  const auto found = records();
+  ASSERT_EQ(found.size(), 2u);
+  std::vector<std::string> contents;
+  for (const auto& record : found) {
+    EXPECT_EQ(unescaped(record.path), at("a.txt"));
+    contents.push_back(read_file(trashed(record.name)));
+  }
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(Trash, LatinOneNameIsTheOnlyFileTrashed) {

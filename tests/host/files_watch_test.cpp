@@ -2,11 +2,14 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -223,6 +226,120 @@ TEST_F(Watching, AFolderThatGoesAwayIsWatchedAnewAtItsPath) {
     std::this_thread::sleep_for(1s);
     clear();
   }
+}
+
+// An entry moved in from an unwatched folder is a change of the watched one,
+// and one moved out is a change too.
+TEST_F(Watching, EntriesMovedInAndOutAreReported) {
+  const std::string outside = dir_ / "outside";
+  const std::string watched = dir_ / "watched";
+  ASSERT_TRUE(std::filesystem::create_directory(outside));
+  ASSERT_TRUE(std::filesystem::create_directory(watched));
+  write_file(outside + "/in.txt");
+  watch_->watch_folders({watched});
+  const auto reported = [this](const std::string& folder) {
+    for (const auto& batch : batches())
+      if (std::find(batch.begin(), batch.end(), folder) != batch.end()) return true;
+    return false;
+  };
+  std::filesystem::rename(outside + "/in.txt", watched + "/in.txt");
+  EXPECT_TRUE(testing::pump_until([&] { return reported(watched); }));
+  EXPECT_FALSE(reported(outside));
+  {
+    std::lock_guard lock(mutex_);
+    batches_.clear();
+  }
+  std::filesystem::rename(watched + "/in.txt", outside + "/back.txt");
+  EXPECT_TRUE(testing::pump_until([&] { return reported(watched); }));
+}
+
+// More changes than the kernel queues while the watcher is busy: which
+// entries changed is lost, so every watched folder is reported.
+TEST(FolderWatcher, AnOverflowReportsEveryWatchedFolder) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  const std::string busy = dir / "busy";
+  const std::string quiet = dir / "quiet";
+  ASSERT_TRUE(std::filesystem::create_directory(busy));
+  ASSERT_TRUE(std::filesystem::create_directory(quiet));
+  int queued = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool first_seen = false;
+  bool released = false;
+  std::vector<std::string> after_first;
+  auto watcher = FolderWatcher::create([&](const FsNotice& notice) {
+    std::unique_lock lock(mutex);
+    if (!first_seen) {
+      // Holds the watcher's thread while the kernel's queue overflows.
+      first_seen = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released; });
+      return;
+    }
+    if (const auto* event = std::get_if<FsEvent>(&notice))
+      after_first.insert(after_first.end(), event->paths.begin(), event->paths.end());
+    changed.notify_all();
+  });
+  ASSERT_NE(watcher, nullptr);
+  ASSERT_TRUE(watcher->watch(busy));
+  ASSERT_TRUE(watcher->watch(quiet));
+  write_file(busy + "/first");
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return first_seen; }));
+  }
+  // Each new file gives at least two events (made, then closed).
+  for (int i = 0; i < queued; ++i) write_file(busy + "/" + std::to_string(i));
+  std::unique_lock lock(mutex);
+  released = true;
+  changed.notify_all();
+  const auto names = [&](const std::string& folder) {
+    return std::find(after_first.begin(), after_first.end(), folder + "/.") != after_first.end();
+  };
+  EXPECT_TRUE(changed.wait_for(lock, 60s, [&] { return names(busy) && names(quiet); }))
+      << "the overflow did not report every watched folder";
+}
+
+// A watched folder whose file system is unmounted (a removed stick) is
+// reported as a folder that went away, and can be watched again once there
+// is a folder at its path. Mounting needs root.
+TEST_F(Watching, AnUnmountedFolderIsReportedLikeOneThatWentAway) {
+  const std::string stick = dir_ / "stick";
+  ASSERT_TRUE(std::filesystem::create_directory(stick));
+  if (::mount("corvastel-test", stick.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+  const std::string portal = stick + "/portal";
+  ASSERT_TRUE(std::filesystem::create_directory(portal));
+  watch_->watch_folders({portal});
+  write_file(portal + "/one.txt");
+  const auto reported = [this](const std::string& folder) {
+    for (const auto& batch : batches())
+      if (std::find(batch.begin(), batch.end(), folder) != batch.end()) return true;
+    return false;
+  };
+  ASSERT_TRUE(testing::pump_until([&] { return reported(portal); }));
+  std::this_thread::sleep_for(1s);
+  {
+    std::lock_guard lock(mutex_);
+    batches_.clear();
+  }
+  ASSERT_EQ(::umount(stick.c_str()), 0) << std::strerror(errno);
+  EXPECT_TRUE(testing::pump_until([&] { return reported(portal); }))
+      << "the unmounted folder was not reported";
+
+  // A folder at that path now is watched anew.
+  ASSERT_TRUE(std::filesystem::create_directory(portal));
+  watch_->watch_folders({portal});
+  std::this_thread::sleep_for(1s);
+  {
+    std::lock_guard lock(mutex_);
+    batches_.clear();
+  }
+  write_file(portal + "/two.txt");
+  EXPECT_TRUE(testing::pump_until([&] { return reported(portal); }));
 }
 
 TEST(WatchSetCommand, AnswersNullAndWatches) {

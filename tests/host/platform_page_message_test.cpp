@@ -36,6 +36,15 @@ TEST(PageMessage, RefusesWhatIsNotOneCallWithAnError) {
   }
 }
 
+TEST(PageMessage, MessagesNestedTooDeepAreRefusedWithAnError) {
+  const std::string deep = R"({"command":"doc_set","args":{"name":"layout","value":)" +
+                           std::string(40000, '[') + std::string(40000, ']') + "}}";
+  const auto read = read_page_message(deep);
+  ASSERT_TRUE(std::holds_alternative<std::string>(read));
+  EXPECT_NE(std::get<std::string>(read).find("deeper than"), std::string::npos)
+      << std::get<std::string>(read);
+}
+
 TEST(PageMessage, RepliesCarryTheResultOrTheBareErrorText) {
   EXPECT_EQ(page_reply_text(OrderedJson({{"b", 1}, {"a", 2}})), R"({"ok":{"b":1,"a":2}})");
   EXPECT_EQ(page_reply_text(OrderedJson(nullptr)), R"({"ok":null})");

@@ -1,9 +1,15 @@
 // Flushing: the pretty file form, the temporary file and rename, the backup
 // rotation on a clock the test controls, and one write per pass however
 // often a document was set.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -244,6 +250,58 @@ TEST(StoreFlush, ConcurrentFlushesWriteTheNewestValueAndLeaveNoTemporaryFile) {
   store_flush(store);  // the exit flush
   EXPECT_EQ(read_json_file(document_path(root(dir), "layout")), (Json{{"i", 2000}}));
   EXPECT_FALSE(fs::exists(temporary_path(root(dir), "layout")));
+}
+
+// Whether the thread waits on a lock now (its system call is a futex wait).
+bool waits_on_a_lock(pid_t thread) {
+  const std::string text = file_text("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  return text.starts_with(std::to_string(SYS_futex) + " ");
+}
+
+// The exit flush waits for a writer pass under way: when it returns, every
+// document that either pass took is written. The writer's pass is held in
+// the middle of its write: its temporary file is a pipe that is read only
+// once the exit flush has been seen waiting (or has returned, the fault).
+TEST(StoreFlush, TheExitFlushWaitsForAWriterPassUnderWay) {
+  testing::TempDir dir;
+  Store store(root(dir));
+  const fs::path pipe = temporary_path(root(dir), "layout");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  platform::UniqueFd reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(reader);
+  const Json layout{{"pad", std::string(1 << 20, 'x')}};  // more than a pipe holds
+  set(store, "layout", layout);
+  std::thread writer([&] { store_flush(store); });
+  pollfd writing{reader.get(), POLLIN, 0};
+  ASSERT_EQ(::poll(&writing, 1, 60'000), 1) << "the writer's pass never began to write";
+
+  set(store, "settings", Json{{"locale", "sv"}});
+  std::atomic<pid_t> exit_thread{0};
+  std::atomic<bool> exit_returned{false};
+  std::thread exit_flush([&] {
+    exit_thread = static_cast<pid_t>(::gettid());
+    store_flush(store);
+    exit_returned = true;
+  });
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  while (!exit_returned && !(exit_thread && waits_on_a_lock(exit_thread)) &&
+         std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_FALSE(exit_returned) << "the exit flush returned while a writer pass was still writing";
+
+  std::string written;
+  ::fcntl(reader.get(), F_SETFL, 0);
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(reader.get(), buffer, sizeof buffer)) != 0;) {
+    if (n > 0)
+      written.append(buffer, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      break;
+  }
+  writer.join();
+  exit_flush.join();
+  EXPECT_EQ(written, pretty_json(layout));
+  EXPECT_EQ(read_json_file(document_path(root(dir), "settings")), (Json{{"locale", "sv"}}));
 }
 
 TEST(StoreSet, TheChangeCarriesSortedKeysInTheOrderNameValueOrigin) {

@@ -3,6 +3,7 @@
 // first read.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/json_read.h"
 #include "store/document_files.h"
 #include "store/json_file.h"
 #include "store/store.h"
@@ -19,6 +20,9 @@ struct DamagedCase {
   std::string bytes;
 };
 
+// Arrays nested `depth` deep around one value.
+std::string nested(size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
 const DamagedCase kDamaged[] = {
     {"byte-order mark", "\xEF\xBB\xBF{\"a\": 1}"},
     {"trailing text", "{\"a\": 1} x"},
@@ -28,6 +32,8 @@ const DamagedCase kDamaged[] = {
     {"invalid UTF-8 outside a string", "{\"a\": 1}\xFF"},
     {"empty", ""},
     {"comment", "{\"a\": 1} // note"},
+    {"nested past any page's value", nested(100000)},
+    {"nested one level past the limit", nested(platform::kMaxJsonDepth + 1)},
 };
 
 TEST(StoreRead, DamagedDocumentFilesFallBackToTheFirstGoodBackup) {
@@ -43,6 +49,12 @@ TEST(StoreRead, DamagedDocumentFilesFallBackToTheFirstGoodBackup) {
     EXPECT_EQ(store_get(store, "layout"), (Json{{"from", 2}}));
     EXPECT_FALSE(parse_document(bytes).has_value());
   }
+}
+
+TEST(StoreRead, NestingUpToTheLimitIsNoDamage) {
+  EXPECT_TRUE(parse_document(nested(platform::kMaxJsonDepth)).has_value());
+  // Brackets inside strings nest nothing.
+  EXPECT_TRUE(parse_document("{\"a\": \"" + std::string(1000, '[') + "\\\"[\"}").has_value());
 }
 
 TEST(StoreRead, WhiteSpaceAroundTheValueIsNoDamage) {

@@ -156,6 +156,33 @@ std::optional<std::vector<std::string>> ArgumentReader::optional_texts(std::stri
   return value->get<std::vector<std::string>>();
 }
 
+void ArgumentReader::check_path(std::string_view key, const std::string& path,
+                                std::string_view where, bool empty_names_nothing) {
+  if (path.starts_with('/') || path.starts_with("::") || (path.empty() && empty_names_nothing))
+    return;
+  fail("invalid value for key " + in_backticks(key) + std::string(where) +
+       ": expected an absolute path, got " + (path.empty() ? "an empty one" : "a relative one"));
+}
+
+std::string ArgumentReader::path(std::string_view key) {
+  std::string value = text(key);
+  if (ok()) check_path(key, value);
+  return value;
+}
+
+std::vector<std::string> ArgumentReader::paths(std::string_view key, bool empty_names_nothing) {
+  std::vector<std::string> values = texts(key);
+  for (size_t i = 0; i < values.size() && ok(); ++i)
+    check_path(key, values[i], " at index " + std::to_string(i), empty_names_nothing);
+  return values;
+}
+
+std::optional<std::string> ArgumentReader::optional_path(std::string_view key) {
+  auto value = optional_text(key);
+  if (value && ok()) check_path(key, *value);
+  return value;
+}
+
 platform::Window* ArgumentReader::calling_window() {
   if (error_) return nullptr;
   platform::Window* window = find_window_ ? find_window_(label_) : nullptr;

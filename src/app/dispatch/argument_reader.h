@@ -37,6 +37,14 @@ class ArgumentReader {
   std::vector<std::string> texts(std::string_view key);
   platform::Json any(std::string_view key);
 
+  // Paths of items: absolute, or a desktop shell item ("::" and its id). A
+  // path that is neither would name something in the host's working folder,
+  // which no page means: the call fails before its code runs. For a list,
+  // `empty_names_nothing` lets "" through as a path that names no folder.
+  std::string path(std::string_view key);
+  std::vector<std::string> paths(std::string_view key, bool empty_names_nothing = false);
+  std::optional<std::string> optional_path(std::string_view key);
+
   // Absent when the key is missing or null; any other value must be of the
   // kind.
   std::optional<std::string> optional_text(std::string_view key);
@@ -70,6 +78,9 @@ class ArgumentReader {
   bool check(std::string_view key, const platform::Json& value, std::string_view expected,
              Mismatch mismatch, bool optional);
   void fail(std::string message);
+  // Fails unless `path` is one that a page may pass (see path()).
+  void check_path(std::string_view key, const std::string& path, std::string_view where = "",
+                  bool empty_names_nothing = false);
   void fail_state(std::string_view parameter);
 
   std::string command_;

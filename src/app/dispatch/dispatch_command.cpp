@@ -84,15 +84,15 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     case Command::cursor_over_foreign:
       return answer(in, out, [&] { return shell::cursor_over_foreign(app); });
     case Command::open_item: {
-      auto path = in.text("path");
+      auto path = in.path("path");
       auto verb = in.optional_text("verb");
       return answer(in, out,
                     [&] { return shell::open_item(app, std::move(path), std::move(verb)); });
     }
     case Command::shell_menu: {
       auto* window = in.calling_window();
-      auto paths = in.texts("paths");
-      auto background_of = in.optional_text("backgroundOf");
+      auto paths = in.paths("paths");
+      auto background_of = in.optional_path("backgroundOf");
       auto x = in.number("x");
       auto y = in.number("y");
       auto extended = in.optional_boolean("extended").value_or(false);
@@ -102,19 +102,19 @@ void run(Command command, platform::App& app, ArgumentReader& in,
       });
     }
     case Command::clipboard_copy: {
-      auto paths = in.texts("paths");
+      auto paths = in.paths("paths");
       auto cut = in.boolean("cut");
       return answer(in, out, [&] { return shell::clipboard_copy(app, std::move(paths), cut); });
     }
     case Command::clipboard_paste: {
-      auto dest_dir = in.text("destDir");
+      auto dest_dir = in.path("destDir");
       return hand_over(in, std::move(responder), [&](auto later) {
         shell::clipboard_paste(app, std::move(dest_dir), std::move(later));
       });
     }
     case Command::start_native_drag: {
       auto* window = in.calling_window();
-      auto paths = in.texts("paths");
+      auto paths = in.paths("paths");
       return hand_over(in, std::move(responder), [&](auto later) {
         shell::start_native_drag(app, *window, std::move(paths), std::move(later));
       });
@@ -124,36 +124,37 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     case Command::list_desktop:
       return answer(in, out, [&] { return files::list_desktop(app); });
     case Command::list_folder: {
-      auto path = in.text("path");
+      auto path = in.path("path");
       return answer(in, out, [&] { return files::list_folder(app, std::move(path)); });
     }
     case Command::watch_set: {
       auto watch = in.state("state", files::try_fs_watch);
-      auto paths = in.texts("paths");
+      // "" names no folder and watches nothing.
+      auto paths = in.paths("paths", true);
       return answer(in, out, [&] { return files::watch_set(app, *watch, std::move(paths)); });
     }
     case Command::rename_item: {
-      auto path = in.text("path");
+      auto path = in.path("path");
       auto new_name = in.text("newName");
       return answer(in, out,
                     [&] { return files::rename_item(app, std::move(path), std::move(new_name)); });
     }
     case Command::create_folder: {
-      auto dir = in.text("dir");
+      auto dir = in.path("dir");
       auto name = in.text("name");
       return answer(in, out,
                     [&] { return files::create_folder(app, std::move(dir), std::move(name)); });
     }
     case Command::move_items: {
-      auto paths = in.texts("paths");
-      auto dest_dir = in.text("destDir");
+      auto paths = in.paths("paths");
+      auto dest_dir = in.path("destDir");
       auto exact_name = in.optional_texts("exactName");
       return answer(in, out, [&] {
         return files::move_items(app, std::move(paths), std::move(dest_dir), std::move(exact_name));
       });
     }
     case Command::trash_items: {
-      auto paths = in.texts("paths");
+      auto paths = in.paths("paths");
       return answer(in, out, [&] { return files::trash_items(app, std::move(paths)); });
     }
   }

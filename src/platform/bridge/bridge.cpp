@@ -15,6 +15,7 @@
 #include "platform/runtime/app.h"
 #include "platform/runtime/callback_guard.h"
 #include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/json_read.h"
 
 namespace corvastel::platform {
 namespace {
@@ -105,14 +106,16 @@ std::string body_of(SoupServerMessage* msg) {
 }
 
 // A body is JSON unless the page says it sends raw bytes or it does not parse.
-CommandArgs read_args(SoupServerMessage* msg) {
+// JSON nested too deep is refused whole: `too_deep` is set.
+CommandArgs read_args(SoupServerMessage* msg, bool* too_deep) {
   CommandArgs args;
   args.raw = body_of(msg);
   const auto type = header(msg, "Content-Type");
   const bool raw = type && type->starts_with("application/octet-stream");
   if (!raw) {
-    Json parsed = Json::parse(args.raw.empty() ? std::string("{}") : args.raw, nullptr, false);
-    if (!parsed.is_discarded()) args.json = std::move(parsed);
+    JsonRead read = read_json(args.raw.empty() ? std::string_view("{}") : args.raw);
+    *too_deep = read.too_deep;
+    args.json = std::move(read.value);
   }
   return args;
 }
@@ -346,7 +349,9 @@ void Bridge::serve_command(SoupServerMessage* msg, const std::string& command) {
   auto responder = std::make_shared<MessageResponder>(msg);
   Invocation invocation;
   invocation.command = command;
-  invocation.args = read_args(msg);
+  bool too_deep = false;
+  invocation.args = read_args(msg, &too_deep);
+  if (too_deep) return responder->reject("command " + command + ": " + too_deep_text());
   invocation.label = std::string(header(msg, kLabelHeader).value_or(""));
   invocation.responder = responder;
   run_handler(*responder, "command " + command,
@@ -361,7 +366,9 @@ void Bridge::serve_operation(SoupServerMessage* msg, const std::string& operatio
                                                             operation_path.substr(slash + 1);
   const std::string label(header(msg, kLabelHeader).value_or(""));
   auto responder = std::make_shared<MessageResponder>(msg);
-  const CommandArgs args = read_args(msg);
+  bool too_deep = false;
+  const CommandArgs args = read_args(msg, &too_deep);
+  if (too_deep) return responder->reject("operation " + name + ": " + too_deep_text());
   run_handler(*responder, "operation " + name, [&] {
     app_.handle_operation(name, label, args.json.value_or(Json::object()), responder);
   });

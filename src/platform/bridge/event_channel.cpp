@@ -4,6 +4,7 @@
 
 #include "platform/runtime/callback_guard.h"
 #include "platform/runtime/gobject_ptr.h"
+#include "platform/runtime/json_read.h"
 #include "platform/runtime/main_thread.h"
 
 namespace corvastel::platform {
@@ -64,8 +65,10 @@ void EventChannel::on_message(SoupWebsocketConnection* connection, gint type, GB
         if (it == self->pages_.end()) return;
         gsize size = 0;
         const auto* data = static_cast<const char*>(g_bytes_get_data(message, &size));
-        const Json frame = Json::parse(std::string_view(data, size), nullptr, false);
-        if (!frame.is_object()) return;
+        // A frame that is no JSON object, or nests too deep, is no page's.
+        const JsonRead read = read_json(std::string_view(data, size));
+        if (!read.value || !read.value->is_object()) return;
+        const Json& frame = *read.value;
         if (auto listen = frame.find("listen"); listen != frame.end() && listen->is_string()) {
           std::set<std::string>& listening = (*it)->listening;
           const std::string name = listen->get<std::string>();

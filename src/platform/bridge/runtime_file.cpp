@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "platform/os/unique_fd.h"
-#include "platform/runtime/json.h"
+#include "platform/runtime/json_read.h"
 
 namespace corvastel::platform {
 namespace {
@@ -19,8 +19,9 @@ bool owned_by_another_instance(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const Json record = Json::parse(text, nullptr, false);
-  if (!record.is_object()) return false;
+  const JsonRead read = read_json(text);
+  if (!read.value || !read.value->is_object()) return false;
+  const Json& record = *read.value;
   const auto pid = record.find("pid");
   if (pid == record.end() || !pid->is_number_integer()) return false;
   const auto owner = pid->get<long long>();

@@ -6,18 +6,6 @@
 
 namespace corvastel::platform {
 
-std::optional<std::string> move_to_trash(const std::vector<std::string>& paths) {
-  for (const auto& path : paths) {
-    auto file = adopt(g_file_new_for_path(path.c_str()));
-    GError* raw = nullptr;
-    if (!g_file_trash(file.get(), nullptr, &raw)) {
-      GErrorPtr error(raw);
-      return std::string(error ? error->message : "the item could not be moved to the Trash");
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> trash_display_name() {
   auto trash = adopt(g_file_new_for_uri("trash:///"));
   auto info = adopt(g_file_query_info(trash.get(), G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,

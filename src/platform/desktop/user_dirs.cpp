@@ -33,4 +33,9 @@ std::string home_dir() {
   return path ? std::string(path) : std::string();
 }
 
+std::string user_data_dir() {
+  const char* path = g_get_user_data_dir();
+  return path ? std::string(path) : std::string();
+}
+
 }  // namespace corvastel::platform

@@ -13,4 +13,8 @@ std::string user_dir(UserDir which);
 // The user's home folder as file-system bytes, or "" when there is none.
 std::string home_dir();
 
+// The user's data folder ($XDG_DATA_HOME, by default ~/.local/share) as
+// file-system bytes.
+std::string user_data_dir();
+
 }  // namespace corvastel::platform

@@ -10,13 +10,15 @@
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/tray.h"
 #include "platform/os/fatal.h"
+#include "platform/os/quit_signal.h"
 #include "platform/os/runtime_dir.h"
 #include "platform/runtime/main_thread.h"
 
 namespace corvastel::platform {
 namespace {
 
-// SIGTERM and SIGINT take the normal exit path, as a session logout should.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT take the normal exit path, as a
+// session's end should: SIGHUP comes with SIGTERM when a login session ends.
 gboolean on_terminate(gpointer app) {
   static_cast<App*>(app)->request_exit(0);
   return G_SOURCE_CONTINUE;
@@ -86,8 +88,9 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
 int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   on_run_event_ = std::move(on_run_event);
   loop_ = g_main_loop_new(nullptr, FALSE);
-  g_unix_signal_add(SIGTERM, on_terminate, this);
-  g_unix_signal_add(SIGINT, on_terminate, this);
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(signal_number, on_terminate, this);
+  watch_quit_signal([this] { request_exit(0); });
   post_to_main([this] {
     if (builder_.setup) {
       if (auto failure = builder_.setup(*this)) fatal("set-up failed: " + *failure);
@@ -125,14 +128,17 @@ void App::dispatch_exit_request(std::optional<int> code) {
   if (request.prevented) return;
   exiting_ = true;
   exit_code_ = code.value_or(0);
-  for (auto& service : builder_.services) {
-    if (service.on_exit) service.on_exit(*this);
-  }
   RunEvent exit_event{RunEventKind::Exit};
   if (on_run_event_) on_run_event_(*this, exit_event);
   // What was cut or copied stays pasteable after we have gone, a restart
   // included.
   hand_clipboard_to_manager();
+  // Only once the exit event has written everything: until then the
+  // single-instance guard stands, so a launch meanwhile hands over instead
+  // of starting a second instance that reads documents not yet written.
+  for (auto& service : builder_.services) {
+    if (service.on_exit) service.on_exit(*this);
+  }
   // A restart replaces the process once the exit event has written what it
   // must; when that fails the loop ends as for any exit.
   if (exit_code_ == kRestartExitCode) restart_process(builder_.launch);

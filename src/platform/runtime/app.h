@@ -52,8 +52,8 @@ struct Service {
   std::string name;
   // Answers an error text when the application cannot be built.
   std::function<std::optional<std::string>(App&)> init;
-  // Runs at the exit run event, before the loop ends (a restart starts the
-  // next process after it).
+  // Runs after the exit run event has done its work, before the loop ends (a
+  // restart starts the next process after it).
   std::function<void(App&)> on_exit;
 };
 

@@ -1,11 +1,15 @@
 #include "platform/runtime/page_message.h"
 
+#include "platform/runtime/json_read.h"
+
 namespace corvastel::platform {
 
 std::variant<PageMessage, std::string> read_page_message(std::string_view text) {
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object())
+  JsonRead read = read_json(text);
+  if (read.too_deep) return "the message is refused: " + too_deep_text();
+  if (!read.value || !read.value->is_object())
     return std::string("the message is not a JSON object");
+  Json& parsed = *read.value;
   PageMessage message;
   const auto command = parsed.find("command");
   const auto operation = parsed.find("operation");

@@ -48,7 +48,8 @@ export function hostEnvironment(home, env = {}) {
 /**
  * Starts the executable; resolves once its bridge file exists.
  * options.env is merged over a clean locale environment; options.home is a
- * private home to start in (a new one by default).
+ * private home to start in (a new one by default); options.cwd the working
+ * folder to start in.
  */
 export async function startHost({
   exe = E2E_EXE,
@@ -56,12 +57,14 @@ export async function startHost({
   args = [],
   home: givenHome,
   stdin = "ignore",
+  cwd,
 } = {}) {
   const home = givenHome ?? mkdtempSync(join(tmpdir(), "corvastel-e2e-"));
   const { env: fullEnv, runtimeDir, configDir } = hostEnvironment(home, env);
   const child = spawn(exe, args, {
     env: fullEnv,
     stdio: [stdin, "pipe", "pipe"],
+    cwd,
   });
   let stderr = "";
   let stdout = "";
