@@ -164,9 +164,9 @@ void ArgumentReader::check_path(std::string_view key, const std::string& path,
        ": expected an absolute path, got " + (path.empty() ? "an empty one" : "a relative one"));
 }
 
-std::string ArgumentReader::path(std::string_view key) {
+std::string ArgumentReader::path(std::string_view key, bool empty_names_nothing) {
   std::string value = text(key);
-  if (ok()) check_path(key, value);
+  if (ok()) check_path(key, value, "", empty_names_nothing);
   return value;
 }
 

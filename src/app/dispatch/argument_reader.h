@@ -39,9 +39,9 @@ class ArgumentReader {
 
   // Paths of items: absolute, or a desktop shell item ("::" and its id). A
   // path that is neither would name something in the host's working folder,
-  // which no page means: the call fails before its code runs. For a list,
+  // which no page means: the call fails before its code runs.
   // `empty_names_nothing` lets "" through as a path that names no folder.
-  std::string path(std::string_view key);
+  std::string path(std::string_view key, bool empty_names_nothing = false);
   std::vector<std::string> paths(std::string_view key, bool empty_names_nothing = false);
   std::optional<std::string> optional_path(std::string_view key);
 

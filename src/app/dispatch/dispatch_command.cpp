@@ -124,7 +124,8 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     case Command::list_desktop:
       return answer(in, out, [&] { return files::list_desktop(app); });
     case Command::list_folder: {
-      auto path = in.path("path");
+      // "" names no folder: "not-a-folder".
+      auto path = in.path("path", true);
       return answer(in, out, [&] { return files::list_folder(app, std::move(path)); });
     }
     case Command::watch_set: {
