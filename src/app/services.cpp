@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/second_instance.h"
+#include "app/updater_operations.h"
 #include "platform/desktop/default_handler.h"
 #include "platform/desktop/folder_picker.h"
 #include "platform/os/single_instance_service.h"
@@ -104,11 +105,10 @@ void register_services(platform::AppBuilder& builder) {
       }));
   builder.services.push_back(service_named("opener"));
   builder.operations.emplace_back("opener:open_url", open_url);
-  // The updater does its work as its subsystem arrives; its place in the
-  // order is kept.
   builder.services.push_back(service_named("dialog"));
   builder.operations.emplace_back("dialog:open", open_folder_dialog);
   builder.services.push_back(service_named("updater"));
+  register_updater_operations(builder, builder.launch.executable);
   builder.services.push_back(service_named("process"));
   builder.operations.emplace_back("process:restart", restart);
   builder.services.push_back(service_named("autostart"));

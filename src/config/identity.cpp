@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "config/build_version.h"
+
 namespace corvastel::config {
 
 Identity identity() {
-  const std::string version = CORVASTEL_VERSION;
+  const std::string version(build_version());
   auto parsed = parse_semantic_version(version);
   if (!parsed) {
     throw std::invalid_argument("the built-in version \"" + version +

@@ -1,6 +1,7 @@
 #include "config/semantic_version.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 namespace corvastel::config {
@@ -77,6 +78,38 @@ std::optional<SemanticVersion> parse_semantic_version(std::string_view text) {
   version.minor = *minor;
   version.patch = *patch;
   return version;
+}
+
+namespace {
+
+int compare_identifier(std::string_view a, std::string_view b) {
+  const bool a_numeric = all_digits(a);
+  const bool b_numeric = all_digits(b);
+  if (a_numeric && b_numeric && a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  // Numeric identifiers rank below alphanumeric ones.
+  if (a_numeric != b_numeric) return a_numeric ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+}  // namespace
+
+int compare_precedence(const SemanticVersion& a, const SemanticVersion& b) {
+  for (const auto& [x, y] :
+       {std::pair(a.major, b.major), std::pair(a.minor, b.minor), std::pair(a.patch, b.patch)}) {
+    if (x != y) return x < y ? -1 : 1;
+  }
+  // A pre-release ranks below its release.
+  if (a.pre_release.empty() || b.pre_release.empty()) {
+    if (a.pre_release.empty() == b.pre_release.empty()) return 0;
+    return a.pre_release.empty() ? 1 : -1;
+  }
+  const auto left = split(a.pre_release, '.');
+  const auto right = split(b.pre_release, '.');
+  for (size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    if (const int order = compare_identifier(left[i], right[i]); order != 0) return order;
+  }
+  if (left.size() == right.size()) return 0;
+  return left.size() < right.size() ? -1 : 1;
 }
 
 }  // namespace corvastel::config

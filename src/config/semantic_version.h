@@ -21,4 +21,8 @@ struct SemanticVersion {
 // version (leading zeros, empty parts, signs, spaces and the like).
 std::optional<SemanticVersion> parse_semantic_version(std::string_view text);
 
+// Precedence: negative when a comes before b, 0 when they rank equal (build
+// metadata does not count), positive when a comes after b.
+int compare_precedence(const SemanticVersion& a, const SemanticVersion& b);
+
 }  // namespace corvastel::config

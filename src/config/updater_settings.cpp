@@ -1,34 +1,16 @@
 #include "config/updater_settings.h"
 
 #include <stdexcept>
-#include <vector>
+#include <variant>
 
-#include "config/base64.h"
 #include "platform/runtime/address.h"
+#include "platform/updater/minisign.h"
 
 namespace corvastel::config {
 
 namespace {
 
 constexpr std::string_view kManifestName = "/latest.json";
-constexpr std::string_view kCommentPrefix = "untrusted comment:";
-constexpr size_t kKeyBytes = 42;  // "Ed", an 8-byte key id, a 32-byte Ed25519 key
-
-// A minisign file's lines; one final line break is allowed, and a line may
-// end in "\r" when the file was written with CRLF.
-std::vector<std::string_view> lines_of(std::string_view text) {
-  if (text.ends_with('\n')) text.remove_suffix(1);
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
 
 }  // namespace
 
@@ -48,22 +30,9 @@ std::optional<std::string> update_endpoint_problem(std::string_view endpoint) {
 }
 
 std::optional<std::string> update_pubkey_problem(std::string_view pubkey) {
-  const auto file = decode_base64(pubkey);
-  if (!file) return "the update public key is not Base64 text";
-  const std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
-  const auto lines = lines_of(text);
-  if (lines.size() != 2) return "the update public key is not a two-line minisign key file";
-  if (!lines[0].starts_with(kCommentPrefix)) {
-    return "the update public key's first line is not an untrusted comment";
-  }
-  const auto key = decode_base64(lines[1]);
-  if (!key || key->size() != kKeyBytes) {
-    return "the update public key's key line is not the Base64 of " + std::to_string(kKeyBytes) +
-           " bytes";
-  }
-  if ((*key)[0] != 'E' || (*key)[1] != 'd') {
-    return "the update public key is not an Ed25519 minisign key";
-  }
+  // The same reading the update service checks packages with.
+  auto key = platform::parse_minisign_key_base64(pubkey);
+  if (auto* problem = std::get_if<std::string>(&key)) return "the update key: " + *problem;
   return std::nullopt;
 }
 
