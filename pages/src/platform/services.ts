@@ -1,6 +1,7 @@
 // The host's page-facing services. Those it does not offer yet fail with a
 // clear message naming the service, so a caller's error path runs instead of
 // a silent no-op.
+import { listen } from "./events";
 import { invokeOperation } from "./invoke";
 
 export class UnavailableServiceError extends Error {
@@ -50,9 +51,88 @@ export interface Update {
   downloadAndInstall(onEvent?: (event: DownloadEvent) => void): Promise<void>;
 }
 
+/** What the host answers to a check that found a newer version. */
+interface UpdateOffer {
+  rid: number;
+  version: string;
+}
+
+/** One frame of a download's progress, for the channel the page named. */
+interface DownloadFrame {
+  channel: string;
+  event: DownloadEvent["event"];
+  data?: unknown;
+}
+
+/** The event on which the host reports a download's progress to the window that asked. */
+export const UPDATER_DOWNLOAD_EVENT = "updater-download";
+
+let channelCount = 0;
+
+// How long a successful installation waits for its "Finished" event.
+const FINISHED_GRACE_MS = 5_000;
+
+const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+function toDownloadEvent(frame: DownloadFrame): DownloadEvent | undefined {
+  const data = (typeof frame.data === "object" && frame.data !== null ? frame.data : {}) as {
+    contentLength?: unknown;
+    chunkLength?: unknown;
+  };
+  switch (frame.event) {
+    case "Started":
+      return {
+        event: "Started",
+        data: typeof data.contentLength === "number" ? { contentLength: data.contentLength } : {},
+      };
+    case "Progress":
+      return typeof data.chunkLength === "number"
+        ? { event: "Progress", data: { chunkLength: data.chunkLength } }
+        : undefined;
+    case "Finished":
+      return { event: "Finished" };
+    default:
+      return undefined;
+  }
+}
+
+function updateOf(offer: UpdateOffer, timeout: number): Update {
+  return {
+    version: offer.version,
+    async downloadAndInstall(onEvent) {
+      const channel = `${Date.now().toString(36)}-${++channelCount}`;
+      let finished: () => void = () => {};
+      const finishedSeen = new Promise<void>((resolve) => (finished = resolve));
+      // Listen first: the host reports progress only to listeners already in place.
+      const unlisten = await listen<DownloadFrame>(UPDATER_DOWNLOAD_EVENT, ({ payload }) => {
+        if (payload.channel !== channel) return;
+        const event = toDownloadEvent(payload);
+        if (event) onEvent?.(event);
+        if (event?.event === "Finished") finished();
+      });
+      try {
+        await invokeOperation<null>("updater", "download_and_install", {
+          rid: offer.rid,
+          channel,
+          timeout,
+        });
+        // The answer and the events travel apart; the host sends "Finished"
+        // before it answers, so the caller hears every event before it
+        // restarts. Should the event never come, the answer stands alone.
+        await Promise.race([finishedSeen, delay(FINISHED_GRACE_MS)]);
+      } finally {
+        unlisten();
+      }
+    },
+  };
+}
+
 /** Asks the update service for a newer version; null when there is none. */
-export function checkUpdate(_options: { timeout: number }): Promise<Update | null> {
-  return unavailable("updater");
+export async function checkUpdate(options: { timeout: number }): Promise<Update | null> {
+  const offer = await invokeOperation<UpdateOffer | null>("updater", "check", {
+    timeout: options.timeout,
+  });
+  return offer === null ? null : updateOf(offer, options.timeout);
 }
 
 /** Restarts the application process: documents are written, then it starts again. */

@@ -84,10 +84,34 @@ describe("DocStore", () => {
     await settle();
     store.update((s) => (s.glass = 0.6));
     store.update((s) => (s.glass = 0.65));
+    await settle();
     expect(writes()).toEqual([
       { name: "settings", value: { ...normalizeSettings(null), glass: 0.6 }, broadcast: true },
       { name: "settings", value: { ...normalizeSettings(null), glass: 0.65 }, broadcast: true },
     ]);
+  });
+
+  it("sends each write only once the one before it is answered, so none overtakes another", async () => {
+    const store = createDocStore("settings", normalizeSettings);
+    await settle();
+    const answers: (() => void)[] = [];
+    vi.mocked(invoke).mockImplementation(
+      (command) =>
+        new Promise((resolve, reject) => {
+          if (command !== "doc_set") return reject("unexpected");
+          // The second answer is a failure: the writes after it still go out.
+          answers.push(answers.length === 1 ? () => reject("busy") : () => resolve(true));
+        }),
+    );
+    for (const glass of [0.6, 0.65, 0.7]) store.update((s) => (s.glass = glass));
+    const sentGlass = () => writes().map((w) => (w as { value: { glass: number } }).value.glass);
+    expect(sentGlass()).toEqual([0.6]);
+    answers[0]?.();
+    await settle();
+    expect(sentGlass()).toEqual([0.6, 0.65]);
+    answers[1]?.();
+    await settle();
+    expect(sentGlass()).toEqual([0.6, 0.65, 0.7]);
   });
 
   it("replaces the value without normalising it", async () => {

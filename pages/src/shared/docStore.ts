@@ -45,10 +45,24 @@ export function createDocStore<T>(name: string, normalize: (stored: unknown) => 
     // Without the event channel the page still works on its own copy.
   });
 
+  // Writes leave one after the other: calls over separate connections may
+  // overtake each other, and the store keeps whichever write comes last.
+  let inFlight: Promise<void> | null = null;
+
   function save(): void {
+    const document = plainCopy(value.value);
     // A failed write goes unnoticed on purpose: the page keeps its value and
     // the next change saves the whole document again.
-    hostApi.docSet(name, plainCopy(value.value), true).catch(() => {});
+    const send = () =>
+      hostApi.docSet(name, document, true).then(
+        () => {},
+        () => {},
+      );
+    const sent = inFlight ? inFlight.then(send) : send();
+    inFlight = sent;
+    void sent.then(() => {
+      if (inFlight === sent) inFlight = null;
+    });
   }
 
   return {
