@@ -19,3 +19,6 @@ xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
 echo "== end-to-end tests"
 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
   dbus-run-session -- node --experimental-websocket --test --test-concurrency=1 tests/e2e/
+
+echo "== Debian package"
+bash scripts/check-package.sh
