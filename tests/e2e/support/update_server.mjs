@@ -1,0 +1,120 @@
+// A loopback update server for the updater's tests: a manifest and packages
+// that the test changes between cases, signed with keys made at test time
+// by Debian's minisign.
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import http from "node:http";
+import { join } from "node:path";
+
+/** A key pair made now in `dir`: name.pub and name.key. */
+export function makeKey(dir, name) {
+  execFileSync("minisign", [
+    "-G",
+    "-W",
+    "-f",
+    "-p",
+    join(dir, `${name}.pub`),
+    "-s",
+    join(dir, `${name}.key`),
+  ]);
+  return {
+    name,
+    // The form the configuration keeps: Base64 of the whole public-key file.
+    pubkey: readFileSync(join(dir, `${name}.pub`)).toString("base64"),
+  };
+}
+
+/** Signs `file` with the key; the Base64 of the signature file, as the manifest carries it. */
+export function sign(dir, key, file) {
+  const signature = join(
+    dir,
+    `${key.name}-${Date.now()}-${Math.random()}.minisig`,
+  );
+  execFileSync("minisign", [
+    "-S",
+    "-s",
+    join(dir, `${key.name}.key`),
+    "-t",
+    "corvastel update",
+    "-m",
+    file,
+    "-x",
+    signature,
+  ]);
+  return readFileSync(signature).toString("base64");
+}
+
+export function sha256(bytes) {
+  return createHash("sha256").update(bytes).digest("hex");
+}
+
+/** Writes bytes to a file in `dir` and answers its path. */
+export function fileOf(dir, name, bytes) {
+  const path = join(dir, name);
+  writeFileSync(path, bytes);
+  return path;
+}
+
+/**
+ * Serves "/latest.json" and "/package" as `serve` says; `serve` is changed by
+ * the test between cases:
+ *   manifest: text of the manifest, or "stall" to never answer;
+ *   package: bytes; packageMode: "whole", "truncated" (announces every byte,
+ *   sends half, then hangs up) or "chunked" (no announced length).
+ */
+export async function startUpdateServer() {
+  const state = {
+    manifest: "{}",
+    package: Buffer.alloc(0),
+    packageMode: "whole",
+  };
+  const server = http.createServer((req, res) => {
+    if (req.url === "/latest.json") {
+      if (state.manifest === "stall") return; // never answered
+      res.writeHead(200, { "Content-Type": "application/json" });
+      return res.end(state.manifest);
+    }
+    if (req.url === "/package") {
+      const bytes = state.package;
+      if (state.packageMode === "chunked") {
+        res.writeHead(200, { "Content-Type": "application/octet-stream" });
+        return res.end(bytes);
+      }
+      res.writeHead(200, {
+        "Content-Type": "application/octet-stream",
+        "Content-Length": bytes.length,
+      });
+      if (state.packageMode === "truncated") {
+        res.write(bytes.subarray(0, bytes.length >> 1), () => res.destroy());
+        return;
+      }
+      return res.end(bytes);
+    }
+    res.writeHead(404).end();
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  return {
+    state,
+    endpoint: `${origin}/latest.json`,
+    packageUrl: `${origin}/package`,
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(resolve);
+      }),
+  };
+}
+
+/** A manifest that offers `version` for this machine's platform. */
+export function manifest(version, url, signature) {
+  const arch =
+    { x64: "x86_64", arm64: "aarch64" }[process.arch] ?? process.arch;
+  return JSON.stringify({
+    version,
+    notes: "",
+    pub_date: "2026-12-01T00:00:00Z",
+    platforms: { [`linux-${arch}`]: { url, signature } },
+  });
+}

@@ -1,0 +1,276 @@
+// The updater end to end: the real executable, a copy of it installed in a
+// folder of the test's own, asks a loopback server for updates signed with
+// keys made now. Only a correctly signed newer package replaces it; then the
+// program restarts as the new version.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import {
+  copyFileSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launchChromium, openPage } from "./support/browser.mjs";
+import { listen } from "./support/events.mjs";
+import { ROOT, startHost, waitFor } from "./support/host.mjs";
+import { command, operation } from "./support/http.mjs";
+import {
+  fileOf,
+  makeKey,
+  manifest,
+  sha256,
+  sign,
+  startUpdateServer,
+} from "./support/update_server.mjs";
+
+const NEXT_EXE = join(ROOT, "out", "corvastel-e2e-next");
+const E2E_EXE = join(ROOT, "out", "corvastel-e2e");
+
+let browser;
+let server;
+let dir;
+let maker;
+let stranger;
+let next;
+before(async () => {
+  browser = await launchChromium();
+  server = await startUpdateServer();
+  dir = mkdtempSync(join(tmpdir(), "corvastel-updater-"));
+  maker = makeKey(dir, "maker");
+  stranger = makeKey(dir, "stranger");
+  next = readFileSync(NEXT_EXE);
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (dir) rmSync(dir, { recursive: true, force: true });
+});
+
+/** The e2e executable copied into a folder of its own, started against the test's server. */
+async function installedHost(maxBytes) {
+  const folder = mkdtempSync(join(dir, "app-"));
+  const exe = join(folder, "corvastel");
+  copyFileSync(E2E_EXE, exe);
+  const host = await startHost({
+    exe,
+    env: {
+      LANG: "C",
+      CORVASTEL_TEST_UPDATE_ENDPOINT: server.endpoint,
+      CORVASTEL_TEST_UPDATE_PUBKEY: maker.pubkey,
+      CORVASTEL_TEST_UPDATE_MAX_BYTES: String(maxBytes),
+    },
+  });
+  // Pages may call as "settings" once the host has made that window.
+  assert.equal((await command(host, "open_settings")).status, 200);
+  return { host, exe, folder, original: sha256(readFileSync(exe)) };
+}
+
+/** The settings page's about tab; resolves with the page. */
+async function aboutTab(host) {
+  const page = await openPage(browser, host, "/settings", "settings");
+  await page.locator('[data-tab="about"]').click();
+  await page.locator(".update").waitFor();
+  return page;
+}
+
+const statusOf = (page) => page.locator(".update").getAttribute("data-status");
+
+async function settledStatus(page, wanted) {
+  await page.waitForFunction(
+    (states) =>
+      states.includes(document.querySelector(".update")?.dataset.status),
+    wanted,
+    { timeout: 60000 },
+  );
+  return statusOf(page);
+}
+
+const padded = (extra) => Buffer.concat([next, Buffer.alloc(extra, 0x55)]);
+
+// Each case: what the server serves, and where the page's update area ends.
+const CASES = [
+  {
+    name: "a package whose signature is of another file",
+    serve: () => ({
+      manifest: manifest("0.2.0", server.packageUrl, sign(dir, maker, E2E_EXE)),
+      package: next,
+    }),
+    status: "error",
+  },
+  {
+    name: "a package signed by another key",
+    serve: () => ({
+      manifest: manifest(
+        "0.2.0",
+        server.packageUrl,
+        sign(dir, stranger, NEXT_EXE),
+      ),
+      package: next,
+    }),
+    status: "error",
+  },
+  {
+    name: "a truncated package",
+    serve: () => ({
+      manifest: manifest(
+        "0.2.0",
+        server.packageUrl,
+        sign(dir, maker, NEXT_EXE),
+      ),
+      package: next,
+      packageMode: "truncated",
+    }),
+    status: "error",
+  },
+  {
+    name: "a manifest that is not JSON",
+    serve: () => ({ manifest: "<html><body>Not Found</body></html>" }),
+    status: "error",
+  },
+  {
+    name: "a manifest that never answers (the check's time-out)",
+    serve: () => ({ manifest: "stall" }),
+    status: "error",
+  },
+  ...["whole", "chunked"].map((packageMode) => ({
+    name: `a correctly signed package over the size limit (${packageMode === "whole" ? "announced" : "not announced"})`,
+    serve: () => {
+      const big = fileOf(dir, `big-${packageMode}`, padded(64 * 1024));
+      return {
+        manifest: manifest("0.2.0", server.packageUrl, sign(dir, maker, big)),
+        package: readFileSync(big),
+        packageMode,
+      };
+    },
+    status: "error",
+  })),
+  ...["0.1.0", "0.0.9"].map((version) => ({
+    name: `version ${version}, not newer than this one`,
+    serve: () => ({
+      manifest: manifest(
+        version,
+        server.packageUrl,
+        sign(dir, maker, NEXT_EXE),
+      ),
+      package: next,
+    }),
+    status: "none",
+  })),
+];
+
+test(
+  "nothing but a correctly signed newer package changes the executable",
+  { timeout: 300000 },
+  async (t) => {
+    const { host, exe, folder, original } = await installedHost(
+      next.length + 4096,
+    );
+    try {
+      for (const c of CASES) {
+        await t.test(c.name, async () => {
+          Object.assign(server.state, { packageMode: "whole" }, c.serve());
+          const page = await aboutTab(host);
+          try {
+            await page
+              .getByRole("button", { name: "Check for updates" })
+              .click();
+            let status = await settledStatus(page, [
+              "available",
+              "none",
+              "error",
+            ]);
+            if (status === "available") {
+              await page
+                .getByRole("button", { name: "Install version 0.2.0" })
+                .click();
+              status = await settledStatus(page, ["error"]);
+            }
+            assert.equal(status, c.status);
+            if (status === "error")
+              assert.equal(
+                await page.locator(".update .dim").textContent(),
+                "Couldn't reach the update server.",
+              );
+            assert.equal(sha256(readFileSync(exe)), original);
+            assert.deepEqual(readdirSync(folder), ["corvastel"]);
+          } finally {
+            await page.close();
+          }
+        });
+      }
+      // The process never restarted.
+      assert.equal((await operation(host, "app", "version")).value, "0.1.0");
+    } finally {
+      server.state.manifest = "{}";
+      await host.stop();
+    }
+  },
+);
+
+test(
+  "a correctly signed newer version is offered, downloaded with progress, installed, and runs after the restart",
+  { timeout: 300000 },
+  async () => {
+    const { host, exe, folder } = await installedHost(next.length + 4096);
+    try {
+      Object.assign(server.state, {
+        manifest: manifest(
+          "0.2.0",
+          server.packageUrl,
+          sign(dir, maker, NEXT_EXE),
+        ),
+        package: next,
+        packageMode: "whole",
+      });
+      const page = await aboutTab(host);
+      await page.getByRole("button", { name: "Check for updates" }).click();
+      await settledStatus(page, ["available"]);
+      const progress = await listen(host, "updater-download", "settings");
+      const before = host.bridge.token;
+      await page.getByRole("button", { name: "Install version 0.2.0" }).click();
+
+      // The same process starts again as the new executable, with a new bridge.
+      const bridgeFile = join(host.runtimeDir, "corvastel-bridge.json");
+      let bridge;
+      assert.ok(
+        await waitFor(
+          () => {
+            try {
+              bridge = JSON.parse(readFileSync(bridgeFile, "utf8"));
+              return bridge.pid === host.child.pid && bridge.token !== before;
+            } catch {
+              return false;
+            }
+          },
+          { tries: 1200 },
+        ),
+        "the program restarted",
+      );
+      const restarted = { bridge };
+      assert.deepEqual(await operation(restarted, "app", "version"), {
+        status: 200,
+        value: "0.2.0",
+      });
+      assert.equal(sha256(readFileSync(exe)), sha256(next));
+      assert.deepEqual(readdirSync(folder), ["corvastel"]);
+
+      const events = progress.payloads();
+      assert.deepEqual(events[0], {
+        channel: events[0].channel,
+        event: "Started",
+        data: { contentLength: next.length },
+      });
+      assert.equal(events.at(-1).event, "Finished");
+      const received = events
+        .filter((e) => e.event === "Progress")
+        .reduce((sum, e) => sum + e.data.chunkLength, 0);
+      assert.equal(received, next.length);
+      await page.close().catch(() => {});
+    } finally {
+      await host.stop();
+    }
+  },
+);
