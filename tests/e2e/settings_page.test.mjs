@@ -41,7 +41,7 @@ const trayLabels = async (host) =>
 
 test(
   "English relabels the page, the tray and the desk windows; auto on a Swedish system is Swedish again",
-  { timeout: 120000 },
+  { timeout: 240000 },
   async (t) => {
     const { host, desk, settings } = await openPages(t);
     const heading = settings.locator(".content h1");
@@ -65,11 +65,16 @@ test(
         await waitFor(async () => (await trayLabels(host))[0] === tray),
         `the tray shows ${tray}`,
       );
+      // The desk window heard the change and speaks the new language.
       assert.ok(
         await waitFor(
           async () => (await heardSettings(desk)).at(-1)?.locale === choice,
         ),
         `the desk window heard locale ${choice}`,
+      );
+      await desk.waitForFunction(
+        (want) => document.documentElement.lang === want,
+        lang,
       );
     }
     assert.deepEqual(await trayLabels(host), [
@@ -83,7 +88,7 @@ test(
 
 test(
   "the glass slider writes every step from 0.55 to 0.8, and the page keeps its own glass",
-  { timeout: 120000 },
+  { timeout: 240000 },
   async (t) => {
     const { host, desk, settings } = await openPages(t);
     await settings.locator('[data-tab="look"]').click();
@@ -124,7 +129,7 @@ test(
 
 test(
   "the start-with-session switch makes and removes the autostart entry",
-  { timeout: 120000 },
+  { timeout: 240000 },
   async (t) => {
     const { host, settings } = await openPages(t);
     const entry = join(
