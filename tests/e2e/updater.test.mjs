@@ -229,6 +229,18 @@ test(
       await page.getByRole("button", { name: "Check for updates" }).click();
       await settledStatus(page, ["available"]);
       const progress = await listen(host, "updater-download", "settings");
+      // What the update area shows while it downloads, as the user sees it.
+      await page.evaluate(() => {
+        window.__shown = [];
+        const area = document.querySelector(".update");
+        new MutationObserver(() =>
+          window.__shown.push(area.textContent.trim()),
+        ).observe(area, {
+          subtree: true,
+          childList: true,
+          characterData: true,
+        });
+      });
       const before = host.bridge.token;
       await page.getByRole("button", { name: "Install version 0.2.0" }).click();
 
@@ -257,17 +269,34 @@ test(
       assert.equal(sha256(readFileSync(exe)), sha256(next));
       assert.deepEqual(readdirSync(folder), ["corvastel"]);
 
+      // The page heard the whole download before it restarted the program.
+      const shown = await page.evaluate(() => window.__shown);
+      const percents = shown
+        .map((text) => /^Downloading the update… (\d+)%$/.exec(text)?.[1])
+        .filter((p) => p !== undefined)
+        .map(Number);
+      assert.ok(percents.length > 1, `progress shown: ${shown.join(" | ")}`);
+      assert.deepEqual(
+        percents,
+        [...percents].sort((a, b) => a - b),
+      );
+      assert.equal(percents.at(-1), 100);
+
+      // Another listener of the window hears the same events in order, up to
+      // the restart, which may cut off its last frames.
       const events = progress.payloads();
       assert.deepEqual(events[0], {
         channel: events[0].channel,
         event: "Started",
         data: { contentLength: next.length },
       });
-      assert.equal(events.at(-1).event, "Finished");
+      const finished = events.findIndex((e) => e.event === "Finished");
+      assert.ok(finished === -1 || finished === events.length - 1);
       const received = events
         .filter((e) => e.event === "Progress")
         .reduce((sum, e) => sum + e.data.chunkLength, 0);
-      assert.equal(received, next.length);
+      if (finished !== -1) assert.equal(received, next.length);
+      else assert.ok(received <= next.length);
       await page.close().catch(() => {});
     } finally {
       await host.stop();
