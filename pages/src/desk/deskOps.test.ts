@@ -51,6 +51,8 @@ describe("fence changes", () => {
     desk.ops.toggleRoll(desk.state.layout.value.fences[0]!);
     expect(storedFence("g").rolled).toBe(true);
     desk.ops.toggleRoll(desk.state.layout.value.fences[0]!);
+    // Each write leaves once the one before it is answered.
+    await settle();
     expect(storedFence("g").rolled).toBe(false);
     expect(desk.state.undoStack).toEqual([]);
   });
@@ -97,6 +99,7 @@ describe("fence changes", () => {
     });
     const game = desk.ops.createFence({ kind: "widget", widget: "aquarium", title: "Fish" });
     expect(game).toMatchObject({ w: 420, h: 280 });
+    await settle();
     expect(storedLayout().fences.map((f) => f.title)).toEqual(["Here", "Fish"]);
     expect(desk.state.undoStack.map((e) => e.kind)).toEqual(["layout", "layout"]);
     expect(desk.state.undoStack[1]).toMatchObject({ before: { fences: [{ title: "Here" }] } });
