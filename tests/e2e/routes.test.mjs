@@ -27,6 +27,16 @@ test("every route is answered with the index document and its router", async (t)
         () => document.querySelector("#app")?.childElementCount !== 0,
       );
       const h1 = page.locator("h1");
+      if (route === "/settings") {
+        // The settings page titles its window itself.
+        await page.locator(".settings .content h1").waitFor();
+        assert.match(
+          await page.evaluate(() => document.title),
+          / · Corvastel$/,
+        );
+        await page.close();
+        return;
+      }
       if (heading) {
         assert.equal(await h1.textContent(), heading);
         assert.equal(await page.locator("p").textContent(), "Not Found");
