@@ -6,6 +6,7 @@ import { createFenceOps, type FenceChange } from "./fenceOps";
 import type { FenceMode } from "./fenceGeometry";
 import { createGameSaves, type GameSaves } from "./gameSaves";
 import { createPortalOps } from "./portals";
+import { createInteractionOps, type InteractionOps } from "./interaction";
 import { pushUndo } from "./undo";
 
 /**
@@ -13,7 +14,7 @@ import { pushUndo } from "./undo";
  * other. Members that belong to a later feature start as harmless defaults
  * and are replaced by that feature's module.
  */
-export interface DeskOps {
+export interface DeskOps extends InteractionOps {
   reloadDesktop(): Promise<void>;
   listPortal(fence: FenceRecord): Promise<void>;
   activateItem(item: FolderEntry, container: string): void;
@@ -56,6 +57,7 @@ export function createDesk(): Desk {
     autoSort: () => {},
     ...createFenceOps(desk),
     ...createPortalOps(desk),
+    ...createInteractionOps(desk),
   } satisfies DeskOps);
   return desk;
 }

@@ -9,7 +9,7 @@ import type {
   Size,
 } from "../shared";
 import type { Notices } from "./notices";
-import type { UndoEntry } from "./undoEntry";
+import type { UndoEntry } from "./deskState";
 
 /** The host commands that selection, drops, file actions and undo use. */
 export type FileHost = Pick<

@@ -1,7 +1,10 @@
 import { describe, expect, it, vi } from "vitest";
 import { createDeskPointer, type PointerInput } from "./deskPointer";
 import { entryOf, DESKTOP, ModelDisk, modelDesk } from "./testModel";
-import { createSelectionState, setSelection } from "./selection";
+import { setSelection } from "./selection";
+import { dropItems, reorderInFence } from "./dropItems";
+import { reactive } from "vue";
+import type { PointerState } from "./deskPointer";
 import type { DropTarget } from "./dropTarget";
 
 const A = `${DESKTOP}/a.txt`;
@@ -22,18 +25,34 @@ function input(x: number, y: number, more: Partial<PointerInput> = {}): PointerI
   };
 }
 
+function pointerState(): PointerState {
+  return reactive({
+    selection: new Set<string>(),
+    shiftAnchor: null,
+    activeContainer: "loose",
+    press: null,
+    drag: null,
+    dropTarget: null,
+    marquee: null,
+    lastForeignPoll: 0,
+  });
+}
+
 function setup(target: DropTarget = "desk") {
   const disk = new ModelDisk();
   for (const p of [A, B, C]) disk.add(p);
   const desk = modelDesk(disk);
-  const selection = createSelectionState();
+  const state = pointerState();
   let clock = 1000;
   const element = { focus: vi.fn(), setPointerCapture: vi.fn() };
   const drops = vi.fn(async () => {});
   desk.access.reloadDesktop = drops;
   const pointer = createDeskPointer({
-    access: desk.access,
-    selection,
+    host: desk.access.host,
+    state,
+    viewport: desk.access.viewport,
+    dropItems: (target, paths, from, point) => dropItems(desk.access, target, paths, from, point),
+    reorderInFence: (id, paths, point) => reorderInFence(desk.access, id, paths, point),
     desk: () => element as unknown as HTMLElement,
     shownPaths: () => [A, B, C],
     findItem: (path) => entryOf(path),
@@ -43,7 +62,7 @@ function setup(target: DropTarget = "desk") {
   });
   return {
     desk,
-    selection,
+    state,
     pointer,
     element,
     tick: (ms: number) => (clock += ms),
@@ -57,40 +76,41 @@ describe("a press on a tile", () => {
     ["straight along one axis: 5 px", 5, 0, false],
     ["straight along one axis: 6 px", 0, -6, true],
   ])("%s", (_, dx, dy, drags) => {
-    const { pointer, element } = setup();
+    const { pointer, element, state } = setup();
     pointer.itemDown(input(100, 100), entryOf(A), "loose");
-    expect(element.setPointerCapture).toHaveBeenCalledWith(1);
     pointer.move(input(100 + dx, 100 + dy));
-    expect(pointer.state.drag !== null).toBe(drags);
+    expect(state.drag !== null).toBe(drags);
+    // Captured only once the drag starts, so a double click still reaches the tile.
+    expect(element.setPointerCapture.mock.calls).toEqual(drags ? [[1]] : []);
   });
 
   it("by another button is left to the desk", () => {
-    const { pointer, selection } = setup();
+    const { pointer, state } = setup();
     pointer.itemDown(input(100, 100, { button: 2 }), entryOf(A), "loose");
-    expect(pointer.state.press).toBeNull();
-    expect(selection.selection.size).toBe(0);
+    expect(state.press).toBeNull();
+    expect(state.selection.size).toBe(0);
   });
 
   it.each([
     ["a selected tile drags the whole selection in its order", A, [C, A], [C, A]],
     ["an unselected tile drags itself alone", B, [C, A], [B]],
   ])("on %s", (_, pressed, selected, dragged) => {
-    const { pointer, selection } = setup();
-    setSelection(selection, selected);
+    const { pointer, state } = setup();
+    setSelection(state, selected);
     pointer.itemDown(input(10, 10), entryOf(pressed), "loose");
     pointer.move(input(40, 10));
-    expect(pointer.state.drag?.paths).toEqual(dragged);
-    expect(pointer.state.drag?.items.map((i) => i.path)).toEqual(dragged);
+    expect(state.drag?.paths).toEqual(dragged);
+    expect(state.drag?.items.map((i) => i.path)).toEqual(dragged);
   });
 
   it("and release without a drag on one of several selected leaves it alone", async () => {
-    const { pointer, selection } = setup();
-    setSelection(selection, [A, B]);
+    const { pointer, state } = setup();
+    setSelection(state, [A, B]);
     pointer.itemDown(input(10, 10), entryOf(B), "loose");
     pointer.move(input(12, 12));
     await pointer.up(input(12, 12));
-    expect([...selection.selection]).toEqual([B]);
-    expect(pointer.state.press).toBeNull();
+    expect([...state.selection]).toEqual([B]);
+    expect(state.press).toBeNull();
   });
 });
 
@@ -124,14 +144,14 @@ describe("a drag", () => {
   });
 
   it("over another program's window hands the items to the system's drag and drops nothing", async () => {
-    const { pointer, desk, selection } = setup();
+    const { pointer, desk, state } = setup();
     vi.mocked(desk.access.host.cursorOverForeign).mockResolvedValue(true);
-    setSelection(selection, [A, B]);
+    setSelection(state, [A, B]);
     pointer.itemDown(input(0, 0), entryOf(A), "loose");
     pointer.move(input(20, 0));
     await vi.waitFor(() => expect(desk.access.host.startNativeDrag).toHaveBeenCalledWith([A, B]));
-    expect(pointer.state.drag).toBeNull();
-    expect(pointer.state.dropTarget).toBeNull();
+    expect(state.drag).toBeNull();
+    expect(state.dropTarget).toBeNull();
     await pointer.up(input(30, 0));
     expect(desk.layout.value.loose).toEqual({});
   });
@@ -141,22 +161,22 @@ describe("a drag", () => {
     ["right of the window drops nothing", 1280, 300, false],
     ["above the window drops nothing", 400, -1, false],
   ])("released %s", async (_, x, y, dropped) => {
-    const { pointer, desk } = setup("desk");
+    const { pointer, desk, state } = setup("desk");
     pointer.itemDown(input(100, 100), entryOf(A), "loose");
     pointer.move(input(200, 200));
-    expect(pointer.state.dropTarget).toBe("desk");
+    expect(state.dropTarget).toBe("desk");
     await pointer.up(input(x, y));
-    expect(pointer.state.drag).toBeNull();
-    expect(pointer.state.dropTarget).toBeNull();
+    expect(state.drag).toBeNull();
+    expect(state.dropTarget).toBeNull();
     expect(Object.keys(desk.layout.value.loose)).toEqual(dropped ? [A] : []);
   });
 
   it("that is cancelled drops nothing", () => {
-    const { pointer, desk } = setup("desk");
+    const { pointer, desk, state } = setup("desk");
     pointer.itemDown(input(100, 100), entryOf(A), "loose");
     pointer.move(input(200, 200));
     pointer.cancel();
-    expect(pointer.state.drag).toBeNull();
+    expect(state.drag).toBeNull();
     expect(desk.layout.value.loose).toEqual({});
   });
 });
@@ -165,11 +185,14 @@ describe("a press on the desk", () => {
   it("opens a rubber band that selects what it covers and closes at the release", async () => {
     const disk = new ModelDisk();
     const desk = modelDesk(disk);
-    const selection = createSelectionState();
-    setSelection(selection, [C]);
+    const state = pointerState();
+    setSelection(state, [C]);
     const pointer = createDeskPointer({
-      access: desk.access,
-      selection,
+      host: desk.access.host,
+      state,
+      viewport: desk.access.viewport,
+      dropItems: async () => {},
+      reorderInFence: () => {},
       desk: () => null,
       shownPaths: () => [],
       findItem: () => undefined,
@@ -181,13 +204,13 @@ describe("a press on the desk", () => {
       now: () => 0,
     });
     pointer.deskDown(input(50, 50));
-    expect(selection.selection.size).toBe(0);
+    expect(state.selection.size).toBe(0);
     pointer.move(input(120, 60));
-    expect([...selection.selection]).toEqual([A, B]);
+    expect([...state.selection]).toEqual([A, B]);
     pointer.move(input(60, 60));
-    expect([...selection.selection]).toEqual([A]);
+    expect([...state.selection]).toEqual([A]);
     await pointer.up(input(60, 60));
-    expect(pointer.state.marquee).toBeNull();
-    expect([...selection.selection]).toEqual([A]);
+    expect(state.marquee).toBeNull();
+    expect([...state.selection]).toEqual([A]);
   });
 });

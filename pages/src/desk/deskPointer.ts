@@ -1,8 +1,7 @@
-import { reactive } from "vue";
-import type { FolderEntry, Point } from "../shared";
-import type { DeskAccess } from "./deskAccess";
-import { beyondThreshold, createForeignPoll, draggedPaths, type Drag, type Press } from "./drag";
-import { dropItems, reorderInFence } from "./dropItems";
+import type { FolderEntry, Point, Size } from "../shared";
+import type { FileHost } from "./deskAccess";
+import type { DeskState } from "./deskState";
+import { beyondThreshold, draggedPaths, foreignPollDue, type Drag } from "./drag";
 import { FENCE_PREFIX, type DropTarget } from "./dropTarget";
 import {
   LOOSE,
@@ -11,24 +10,25 @@ import {
   pressDesk,
   pressTile,
   selectByBand,
-  type Band,
   type Container,
   type SelectionState,
   type TileBox,
 } from "./selection";
 
-/** The pointer's part of the page state: press, drag, drop target and rubber band. */
-export interface PointerState {
-  press: Press | null;
-  drag: Drag | null;
-  dropTarget: DropTarget;
-  marquee: Band | null;
-}
+/** The pointer's part of the page state: press, drag, drop target, rubber band and selection. */
+export type PointerState = Pick<
+  DeskState,
+  "press" | "drag" | "dropTarget" | "marquee" | "lastForeignPoll"
+> &
+  SelectionState;
 
 /** What the pointer handling needs besides the shared access. */
 export interface PointerDeps {
-  access: DeskAccess;
-  selection: SelectionState;
+  host: Pick<FileHost, "cursorOverForeign" | "startNativeDrag">;
+  state: PointerState;
+  viewport(): Size;
+  dropItems(target: DropTarget, paths: string[], from: string, point: Point): Promise<void>;
+  reorderInFence(fenceId: string, paths: string[], point: Point): void;
   /** The desk element, which captures the pointer and takes the focus. */
   desk(): HTMLElement | null;
   /** The paths of a container's items in shown order. */
@@ -58,57 +58,49 @@ function containerOf(target: EventTarget | null): Container {
 }
 
 export function createDeskPointer(deps: PointerDeps) {
-  const a = deps.access;
-  const state = reactive<PointerState>({
-    press: null,
-    drag: null,
-    dropTarget: null,
-    marquee: null,
-  });
-  const foreignPoll = createForeignPoll(deps.now);
+  const { host, state } = deps;
   // Tiles do not move under a rubber band, so their rectangles are read once
   // when it opens and compared on every move.
   let bandTiles: TileBox[] = [];
 
   function capture(e: PointerInput): void {
-    const desk = deps.desk();
-    if (!desk) return;
-    desk.focus({ preventScroll: true });
     try {
-      desk.setPointerCapture(e.pointerId);
+      deps.desk()?.setPointerCapture(e.pointerId);
     } catch {
       // A pointer that is already gone cannot be captured; its release is lost too.
     }
+  }
+
+  function focus(): void {
+    deps.desk()?.focus({ preventScroll: true });
   }
 
   /** A press on a tile (the `itemDown` of every tile). */
   function itemDown(e: PointerInput, item: FolderEntry, container: Container): void {
     if (e.button !== 0) return;
     e.stopPropagation();
-    const wasSelected = pressTile(
-      deps.selection,
-      item.path,
-      container,
-      modifiers(e),
-      deps.shownPaths,
-    );
-    state.press = { sx: e.clientX, sy: e.clientY, path: item.path, container, wasSelected };
-    capture(e);
+    const wasSelected = pressTile(state, item.path, container, modifiers(e), deps.shownPaths);
+    state.press = { sx: e.clientX, sy: e.clientY, item, container, wasSelected };
+    // The pointer is captured once a drag starts: until then the moves and
+    // the release reach the desk from the tile itself, and a double click
+    // still reaches the tile.
+    focus();
   }
 
   /** A press that reached the desk element: the desk itself or a fence's empty body. */
   function deskDown(e: PointerInput): void {
-    pressDesk(deps.selection, containerOf(e.target), e.button === 0, e.ctrlKey);
+    pressDesk(state, containerOf(e.target), e.button === 0, e.ctrlKey);
     if (e.button !== 0) return;
     state.marquee = { sx: e.clientX, sy: e.clientY, x: e.clientX, y: e.clientY };
     bandTiles = deps.tiles();
+    focus();
     capture(e);
   }
 
   async function askForeign(drag: Drag): Promise<void> {
     let foreign = false;
     try {
-      foreign = await a.host.cursorOverForeign();
+      foreign = await host.cursorOverForeign();
     } catch {
       return; // the drag simply goes on
     }
@@ -118,7 +110,7 @@ export function createDeskPointer(deps: PointerDeps) {
     state.drag = null;
     state.press = null;
     state.dropTarget = null;
-    a.host.startNativeDrag(drag.paths).catch(() => {});
+    host.startNativeDrag(drag.paths).catch(() => {});
   }
 
   function move(e: PointerInput): void {
@@ -127,24 +119,25 @@ export function createDeskPointer(deps: PointerDeps) {
     if (state.marquee) {
       state.marquee.x = x;
       state.marquee.y = y;
-      selectByBand(deps.selection.selection, bandTiles, bandRect(state.marquee), e.ctrlKey);
+      selectByBand(state.selection, bandTiles, bandRect(state.marquee), e.ctrlKey);
       return;
     }
     const press = state.press;
     if (press && !state.drag) {
       if (!beyondThreshold(press, x, y)) return;
-      const paths = draggedPaths(deps.selection.selection, press.path);
+      const paths = draggedPaths(state.selection, press.item.path);
       const items = paths
         .map((p) => deps.findItem(p))
         .filter((i): i is FolderEntry => i !== undefined);
       state.drag = { paths, items, x, y, from: press.container };
+      capture(e);
     }
     const drag = state.drag;
     if (!drag) return;
     drag.x = x;
     drag.y = y;
     state.dropTarget = deps.dropTargetAt(x, y, drag.paths);
-    if (foreignPoll.due()) void askForeign(drag);
+    if (foreignPollDue(state, deps.now())) void askForeign(drag);
   }
 
   /** The release of the captured pointer. Answers the drop under way, if any. */
@@ -157,15 +150,16 @@ export function createDeskPointer(deps: PointerDeps) {
       const { paths, from } = state.drag;
       const x = e.clientX;
       const y = e.clientY;
-      const { w, h } = a.viewport();
+      const { w, h } = deps.viewport();
       const target = x >= 0 && x < w && y >= 0 && y < h ? deps.dropTargetAt(x, y, paths) : null;
       state.drag = null;
       state.dropTarget = null;
       const point: Point = { x, y };
-      if (target === FENCE_PREFIX + from) reorderInFence(a, from, paths, point);
-      else if (target !== null) drop = dropItems(a, target, paths, from, point);
+      if (target === FENCE_PREFIX + from) deps.reorderInFence(from, paths, point);
+      else if (target !== null) drop = deps.dropItems(target, paths, from, point);
     } else if (state.press) {
-      clickWithoutDrag(deps.selection, state.press.path, state.press.wasSelected, modifiers(e));
+      const { item, wasSelected } = state.press;
+      clickWithoutDrag(state, item.path, wasSelected, modifiers(e));
     }
     state.press = null;
     return drop;
@@ -184,7 +178,7 @@ export function createDeskPointer(deps: PointerDeps) {
     state.press = null;
   }
 
-  return { state, itemDown, deskDown, move, up, cancel };
+  return { itemDown, deskDown, move, up, cancel };
 }
 
 export type DeskPointer = ReturnType<typeof createDeskPointer>;

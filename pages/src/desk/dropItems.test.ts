@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { i18n } from "../shared";
+import { i18n, translate } from "../shared";
 import { errorText } from "./notices";
 import { groupFence } from "../shared/testFixtures";
 import { dropItems, reorderInFence } from "./dropItems";
@@ -43,7 +43,7 @@ describe("a drop on the Recycle Bin", () => {
     expect(desk.layout.value.fences[0]?.items).toEqual([]);
     expect(desk.layout.value.loose).toEqual({});
     expect(desk.undo).toEqual([]);
-    expect(desk.notices.texts).toEqual(["2 items moved to the Trash"]);
+    expect(desk.notices.texts).toEqual([translate("toast.trashed", { n: 2 })]);
   });
 });
 

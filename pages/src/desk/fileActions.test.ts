@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { i18n } from "../shared";
+import { i18n, translate } from "../shared";
 import { groupFence } from "../shared/testFixtures";
 import { copySelection, pasteClipboard, trashSelection } from "./fileActions";
 import { errorText } from "./notices";
@@ -128,7 +128,7 @@ describe("delete", () => {
     expect(d.has(`${DESKTOP}/a.txt`)).toBe(false);
     expect(desk.layout.value.fences[0]?.items).toEqual([]);
     expect(state.selection.size).toBe(0);
-    expect(desk.notices.texts).toEqual(["1 items moved to the Trash"]);
+    expect(desk.notices.texts).toEqual([translate("toast.trashed", { n: 1 })]);
     expect(desk.undo).toEqual([]);
   });
 
@@ -141,6 +141,6 @@ describe("delete", () => {
     await trashSelection(desk.access, state);
     expect(desk.layout.value.fences[0]?.items).toEqual([`${DESKTOP}/b.txt`]);
     expect([...state.selection]).toEqual([`${DESKTOP}/b.txt`]);
-    expect(desk.notices.texts).toEqual(["1 items moved to the Trash", errorText(INJECTED)]);
+    expect(desk.notices.texts).toEqual([translate("toast.trashed", { n: 1 }), errorText(INJECTED)]);
   });
 });

@@ -33,8 +33,10 @@ function storedPosition(
   loose: Readonly<Record<string, LoosePosition>>,
   path: string,
 ): LoosePosition | undefined {
-  if (!Object.hasOwn(loose, path)) return undefined;
+  // Read the key before testing it: a reactive layout tracks reads, not
+  // own-property tests, so a place stored later for this path is seen.
   const position: unknown = loose[path];
+  if (!Object.hasOwn(loose, path)) return undefined;
   return typeof position === "object" && position !== null
     ? (position as LoosePosition)
     : undefined;

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { i18n } from "../shared";
-import { createNotices, errorText } from "./notices";
+import { reactive } from "vue";
+import { createNotices, errorText, type Notice } from "./notices";
 
 beforeEach(() => {
   i18n.locale = "en";
@@ -10,24 +11,26 @@ afterEach(() => vi.useRealTimers());
 
 describe("notices", () => {
   it("show at most three, the oldest leaving first", () => {
-    const notices = createNotices();
+    const state = reactive({ toasts: [] as Notice[] });
+    const notices = createNotices(state);
     for (const text of ["one", "two", "three", "four"]) notices.showToast(text);
-    expect(notices.list.value.map((n) => n.text)).toEqual(["two", "three", "four"]);
-    expect(new Set(notices.list.value.map((n) => n.id)).size).toBe(3);
+    expect(state.toasts.map((n) => n.text)).toEqual(["two", "three", "four"]);
+    expect(new Set(state.toasts.map((n) => n.id)).size).toBe(3);
   });
 
   it("leave after 3.5 s, or after 6 s with an Undo button", () => {
-    const notices = createNotices();
+    const state = reactive({ toasts: [] as Notice[] });
+    const notices = createNotices(state);
     notices.showToast("plain");
     notices.showToast("with undo", true);
     vi.advanceTimersByTime(3499);
-    expect(notices.list.value.map((n) => n.text)).toEqual(["plain", "with undo"]);
+    expect(state.toasts.map((n) => n.text)).toEqual(["plain", "with undo"]);
     vi.advanceTimersByTime(1);
-    expect(notices.list.value.map((n) => n.text)).toEqual(["with undo"]);
+    expect(state.toasts.map((n) => n.text)).toEqual(["with undo"]);
     vi.advanceTimersByTime(2499);
-    expect(notices.list.value).toHaveLength(1);
+    expect(state.toasts).toHaveLength(1);
     vi.advanceTimersByTime(1);
-    expect(notices.list.value).toEqual([]);
+    expect(state.toasts).toEqual([]);
   });
 
   it.each([
@@ -43,9 +46,10 @@ describe("notices", () => {
     ["only copies", [true, true], [["2 items copied (different drive)", true]]],
     ["nothing", [], []],
   ] as const)("of a move: %s", (_, copied, expected) => {
-    const notices = createNotices();
+    const state = reactive({ toasts: [] as Notice[] });
+    const notices = createNotices(state);
     notices.toastMoves(copied.map((c, i) => ({ from: `/a/${i}`, to: `/b/${i}`, copied: c })));
-    expect(notices.list.value.map((n) => [n.text, n.undo])).toEqual(expected);
+    expect(state.toasts.map((n) => [n.text, n.undo])).toEqual(expected);
   });
 });
 

@@ -1,14 +1,8 @@
-import { shallowRef, type ShallowRef } from "vue";
 import { translate, type MovedItem } from "../shared";
+import type { Toast } from "./deskState";
 
-/** One short notice at the bottom of the window. */
-export interface Notice {
-  /** Unique among the notices shown. */
-  id: number;
-  text: string;
-  /** Carries an Undo button. */
-  undo: boolean;
-}
+/** One short notice at the bottom of the window; its id is unique among those shown. */
+export type Notice = Toast;
 
 /** At most this many notices show at a time; the oldest leaves first. */
 export const MAX_NOTICES = 3;
@@ -17,8 +11,6 @@ export const NOTICE_MS = 3500;
 export const NOTICE_UNDO_MS = 6000;
 
 export interface Notices {
-  /** The notices shown, oldest first. */
-  readonly list: ShallowRef<readonly Notice[]>;
   showToast(text: string, undo?: boolean): void;
   /** Takes a notice away before its time, as its Undo button does. */
   dismiss(id: number): void;
@@ -45,22 +37,20 @@ export function errorText(error: unknown): string {
   return translate("toast.error", { msg: text });
 }
 
-export function createNotices(): Notices {
-  const list = shallowRef<readonly Notice[]>([]);
-
+/** The notices of a page, kept in its `toasts` (oldest first). */
+export function createNotices(state: { toasts: Notice[] }): Notices {
   function dismiss(id: number): void {
-    list.value = list.value.filter((notice) => notice.id !== id);
+    state.toasts = state.toasts.filter((notice) => notice.id !== id);
   }
 
   function showToast(text: string, undo = false): void {
     let id = Date.now() + Math.random();
-    while (list.value.some((notice) => notice.id === id)) id += Math.random();
-    list.value = [...list.value.slice(-(MAX_NOTICES - 1)), { id, text, undo }];
+    while (state.toasts.some((notice) => notice.id === id)) id += Math.random();
+    state.toasts = [...state.toasts.slice(-(MAX_NOTICES - 1)), { id, text, undo }];
     setTimeout(() => dismiss(id), undo ? NOTICE_UNDO_MS : NOTICE_MS);
   }
 
   return {
-    list,
     showToast,
     dismiss,
     showError: (error) => showToast(errorText(error)),

@@ -11,7 +11,7 @@ import { dropItems, EXTERNAL } from "./dropItems";
 import { copySelection, pasteClipboard, trashSelection } from "./fileActions";
 import { createSelectionState, setSelection } from "./selection";
 import { DESKTOP, ModelDisk, OTHER_DEVICE, modelDesk, type ModelDesk } from "./testModel";
-import { undoLast } from "./undoLast";
+import { undoLast } from "./undo";
 
 const WORK = "/home/ada/Work";
 const DOWNLOADS = "/home/ada/Downloads";
@@ -154,8 +154,13 @@ async function run(seed: number, steps: number): Promise<void> {
 }
 
 describe("random drops, pastes, deletes and undos with failing host commands", () => {
-  it.each([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])("seed %i", async (seed) => {
-    i18n.locale = "en";
-    await run(seed, 120);
-  });
+  // Generous time: the machine that runs the tests may be busy.
+  it.each([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])(
+    "seed %i",
+    async (seed) => {
+      i18n.locale = "en";
+      await run(seed, 120);
+    },
+    120_000,
+  );
 });

@@ -16,7 +16,8 @@ import {
 import { plainCopy } from "../shared/json";
 import type { DeskAccess, FileHost } from "./deskAccess";
 import { errorText, type Notices } from "./notices";
-import type { UndoEntry } from "./undoEntry";
+import type { UndoEntry } from "./deskState";
+import { pushUndo } from "./undo";
 
 export const DESKTOP = "/home/ada/Desktop";
 /** Paths under this folder lie on another device. */
@@ -237,7 +238,6 @@ export function recordedNotices(): Notices & { texts: string[] } {
   const texts: string[] = [];
   const notices: Notices & { texts: string[] } = {
     texts,
-    list: { value: [] } as unknown as Notices["list"],
     showToast: (text) => void texts.push(text),
     dismiss: () => {},
     showError: (error) => void texts.push(errorText(error)),
@@ -314,10 +314,7 @@ export function modelDesk(
         if (disk.failNext()) throw INJECTED;
         desk.desktopItems = disk.listing(DESKTOP);
       },
-      pushUndo: (entry) => {
-        undo.push(entry);
-        if (undo.length > 50) undo.shift();
-      },
+      pushUndo: (entry) => pushUndo(undo, entry),
       notices,
     },
   };

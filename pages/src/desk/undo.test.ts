@@ -3,7 +3,7 @@ import { i18n } from "../shared";
 import { errorText } from "./notices";
 import { groupFence } from "../shared/testFixtures";
 import { dropItems } from "./dropItems";
-import { undoLast } from "./undoLast";
+import { undoLast } from "./undo";
 import { DESKTOP, INJECTED, ModelDisk, OTHER_DEVICE, modelDesk, type ModelDesk } from "./testModel";
 
 const PORTAL = "/home/ada/Work";

@@ -1,0 +1,445 @@
+// The desk page's interaction with the real host and real files, on a display
+// of its own with a window manager: drags between a portal, the desk, a folder
+// and the Trash, undo, the clipboard shared with another X client, a move onto
+// another file system, and files dragged in from another X client.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { ROOT, startHost, waitFor } from "./support/host.mjs";
+import { launchChromium, openPage } from "./support/browser.mjs";
+import { startDisplay, x } from "./support/display.mjs";
+import { command } from "./support/http.mjs";
+import { listen } from "./support/events.mjs";
+import { fence, prepareHome, WALLPAPER, writeDoc } from "./support/desk.mjs";
+
+const BIN = "::{645FF040-5081-101B-9EC6-08002B30309D}";
+const SHOTS = process.env.CORVASTEL_SHOTS;
+
+const portal = (id, dir) =>
+  fence(id, {
+    kind: "portal",
+    x: 700,
+    y: 60,
+    w: 400,
+    h: 260,
+    sort: "name",
+    portal: { root: dir, sub: dir },
+  });
+
+/**
+ * A display with a window manager, a host in a private home whose Desktop
+ * holds `files` (a trailing "/" makes a folder), the layout given, and the
+ * desk page of its window opened in Chromium at the window's size.
+ */
+async function openDesk(
+  t,
+  { files = [], fences = () => [], prepare = () => {} } = {},
+) {
+  const { home, desktop, env } = prepareHome(files);
+  prepare(home);
+  const screen = await startDisplay({ windowManager: true });
+  const host = await startHost({
+    home,
+    env: { ...env, DISPLAY: screen.display },
+  });
+  const browser = await launchChromium();
+  t.after(async () => {
+    await browser.close();
+    await host.stop();
+    await screen.stop();
+    rmSync(home, {
+      recursive: true,
+      force: true,
+      maxRetries: 20,
+      retryDelay: 100,
+    });
+  });
+  await writeDoc(host, "settings", { locale: "en" });
+  await writeDoc(host, "layout", {
+    version: 1,
+    fences: fences(home),
+    loose: {},
+    hidden: false,
+  });
+  const { value: info } = await command(host, "desk_info", {});
+  const page = await openPage(browser, host, "/desk", "desk-0");
+  await page.setViewportSize({ width: info.width, height: info.height });
+  await page.addStyleTag({ content: WALLPAPER });
+  await page.locator(`[data-path="${BIN}"]`).waitFor();
+  return {
+    home,
+    desktop,
+    screen,
+    host,
+    page,
+    trash: join(home, "data", "Trash"),
+  };
+}
+
+const tile = (page, path) => page.locator(`[data-path="${path}"]`);
+
+/** Drags the tile of `path` with the mouse to a point of the page and lets go. */
+async function dragTile(page, path, to, { hold } = {}) {
+  const box = await tile(page, path).boundingBox();
+  assert.ok(box, `no tile for ${path}`);
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  if (hold) await hold();
+  await page.mouse.up();
+}
+
+const noticeTexts = (page) =>
+  page
+    .locator(".notice")
+    .evaluateAll((all) => all.map((n) => n.textContent.trim()));
+
+/** Waits until the notices shown are exactly these (texts with their buttons). */
+async function expectNotices(page, texts) {
+  const same = async () =>
+    JSON.stringify(await noticeTexts(page)) === JSON.stringify(texts);
+  if (!(await waitFor(same))) assert.deepEqual(await noticeTexts(page), texts);
+}
+
+async function shot(page, name) {
+  if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+}
+
+test("a file dragged from a portal onto the bare desk moves into the Desktop folder, and Undo moves it back", async (t) => {
+  const { page, desktop, home } = await openDesk(t, {
+    files: ["a.txt"],
+    fences: (home) => [portal("work", join(home, "Work"))],
+    prepare: (home) => {
+      mkdirSync(join(home, "Work"));
+      writeFileSync(join(home, "Work", "report.txt"), "the report");
+    },
+  });
+  const work = join(home, "Work");
+  await tile(page, join(work, "report.txt")).waitFor();
+
+  await dragTile(
+    page,
+    join(work, "report.txt"),
+    { x: 300, y: 500 },
+    {
+      hold: async () => {
+        await page.locator(".ghost").waitFor({ state: "attached" });
+        await shot(page, "interaction-ghost");
+      },
+    },
+  );
+  assert.ok(
+    await waitFor(() => existsSync(join(desktop, "report.txt"))),
+    "moved to the Desktop",
+  );
+  assert.equal(existsSync(join(work, "report.txt")), false);
+  assert.equal(readFileSync(join(desktop, "report.txt"), "utf8"), "the report");
+  // Placed around the drop point on the 4 px grid: (300 - 44, 500 - 46).
+  await tile(page, join(desktop, "report.txt")).waitFor();
+  const spot = await tile(page, join(desktop, "report.txt")).evaluate((el) => ({
+    x: el.parentElement.offsetLeft,
+    y: el.parentElement.offsetTop,
+  }));
+  assert.deepEqual(spot, { x: 256, y: 456 });
+  await expectNotices(page, ["1 items movedUndo"]);
+  await shot(page, "interaction-moved");
+
+  await page.locator(".notice .undo").click();
+  assert.ok(
+    await waitFor(() => existsSync(join(work, "report.txt"))),
+    "moved back",
+  );
+  assert.equal(existsSync(join(desktop, "report.txt")), false);
+  assert.ok(
+    await waitFor(async () => (await noticeTexts(page)).includes("Undone")),
+  );
+});
+
+test("a file dropped on the Trash tile goes to the Trash with nothing to undo", async (t) => {
+  const { page, desktop, trash } = await openDesk(t, {
+    files: ["a.txt", "b.txt"],
+  });
+  await tile(page, join(desktop, "a.txt")).waitFor();
+  const bin = await tile(page, BIN).boundingBox();
+  await dragTile(
+    page,
+    join(desktop, "a.txt"),
+    { x: bin.x + 40, y: bin.y + 40 },
+    {
+      hold: async () => {
+        await page.locator(`[data-path="${BIN}"].hot`).waitFor();
+        await shot(page, "interaction-bin-lit");
+      },
+    },
+  );
+  assert.ok(
+    await waitFor(() => existsSync(join(trash, "files", "a.txt"))),
+    "in Trash/files",
+  );
+  assert.ok(
+    existsSync(join(trash, "info", "a.txt.trashinfo")),
+    "with its Trash/info record",
+  );
+  assert.match(
+    readFileSync(join(trash, "info", "a.txt.trashinfo"), "utf8"),
+    /Path=.*a\.txt/,
+  );
+  assert.equal(existsSync(join(desktop, "a.txt")), false);
+  await expectNotices(page, ["1 items moved to the Trash"]);
+  await page.keyboard.press("Control+z");
+  assert.ok(
+    await waitFor(async () =>
+      (await noticeTexts(page)).includes("Nothing to undo"),
+    ),
+    "a drop on the Trash records no undo entry",
+  );
+  assert.equal(existsSync(join(desktop, "a.txt")), false);
+});
+
+test("a file dropped on a folder tile moves into that folder", async (t) => {
+  const { page, desktop } = await openDesk(t, { files: ["b.txt", "Inbox/"] });
+  await tile(page, join(desktop, "b.txt")).waitFor();
+  const folder = await tile(page, join(desktop, "Inbox")).boundingBox();
+  await dragTile(page, join(desktop, "b.txt"), {
+    x: folder.x + 44,
+    y: folder.y + 30,
+  });
+  assert.ok(
+    await waitFor(() => existsSync(join(desktop, "Inbox", "b.txt"))),
+    "moved in",
+  );
+  assert.equal(existsSync(join(desktop, "b.txt")), false);
+  await expectNotices(page, ["1 items movedUndo"]);
+});
+
+test("the clipboard is shared with other X clients in the file manager's format", async (t) => {
+  const { page, desktop, screen, home } = await openDesk(t, {
+    files: ["c.txt"],
+  });
+  const clip = (args, input) =>
+    execFileSync("xclip", ["-selection", "clipboard", ...args], {
+      env: { ...process.env, DISPLAY: screen.display },
+      encoding: "utf8",
+      input,
+      stdio: [input === undefined ? "ignore" : "pipe", "pipe", "ignore"],
+    });
+
+  await tile(page, join(desktop, "c.txt")).click();
+  await page.keyboard.press("Control+x");
+  assert.ok(
+    await waitFor(async () =>
+      (await noticeTexts(page)).includes("1 items cut"),
+    ),
+  );
+  const uri = pathToFileURL(join(desktop, "c.txt")).href;
+  assert.equal(
+    clip(["-o", "-t", "x-special/gnome-copied-files"]).trim(),
+    `cut\n${uri}`,
+  );
+  assert.equal(clip(["-o", "-t", "text/uri-list"]).trim(), uri);
+
+  // The other way round: another client copies a file; a paste in the page
+  // copies it into the Desktop folder and leaves its source.
+  const outside = join(home, "Elsewhere");
+  mkdirSync(outside);
+  writeFileSync(join(outside, "o.txt"), "from elsewhere");
+  const owner = spawn(
+    "xclip",
+    [
+      "-selection",
+      "clipboard",
+      "-t",
+      "x-special/gnome-copied-files",
+      "-loops",
+      "1",
+    ],
+    {
+      env: { ...process.env, DISPLAY: screen.display },
+      stdio: ["pipe", "ignore", "ignore"],
+    },
+  );
+  owner.stdin.end(`copy\n${pathToFileURL(join(outside, "o.txt")).href}`);
+  t.after(() => owner.kill());
+  assert.ok(
+    await waitFor(() => {
+      try {
+        return clip(["-o", "-t", "TARGETS"]).includes(
+          "x-special/gnome-copied-files",
+        );
+      } catch {
+        return false;
+      }
+    }),
+    "the other client owns the clipboard",
+  );
+  await page.mouse.click(600, 600);
+  await page.keyboard.press("Control+v");
+  assert.ok(await waitFor(() => existsSync(join(desktop, "o.txt"))), "pasted");
+  assert.equal(readFileSync(join(desktop, "o.txt"), "utf8"), "from elsewhere");
+  assert.ok(
+    existsSync(join(outside, "o.txt")),
+    "the source stays after a copy",
+  );
+  assert.ok(
+    await waitFor(async () =>
+      (await noticeTexts(page)).includes("1 items pastedUndo"),
+    ),
+  );
+});
+
+test("a move onto another file system copies, says so, and Undo sends the copy to the Trash", async (t) => {
+  const stick = mkdtempSync(join(tmpdir(), "corvastel-e2e-stick-"));
+  try {
+    execFileSync("mount", ["-t", "tmpfs", "-o", "size=4m", "tmpfs", stick], {
+      stdio: "ignore",
+    });
+  } catch {
+    rmSync(stick, { recursive: true, force: true });
+    t.skip(
+      "a tmpfs cannot be mounted here (mounting needs root and a mount namespace that allows it)",
+    );
+    return;
+  }
+  t.after(() => {
+    execFileSync("umount", ["-l", stick]);
+    rmSync(stick, { recursive: true, force: true });
+  });
+  writeFileSync(join(stick, "photo.txt"), "on the stick");
+  const { page, desktop, trash } = await openDesk(t, {
+    fences: () => [portal("stick", stick)],
+  });
+  await tile(page, join(stick, "photo.txt")).waitFor();
+  await dragTile(page, join(stick, "photo.txt"), { x: 300, y: 400 });
+  assert.ok(
+    await waitFor(() => existsSync(join(desktop, "photo.txt"))),
+    "copied to the Desktop",
+  );
+  assert.ok(existsSync(join(stick, "photo.txt")), "the source stays");
+  await expectNotices(page, ["1 items copied (different drive)Undo"]);
+  await shot(page, "interaction-copied");
+
+  await page.locator(".notice .undo").click();
+  assert.ok(
+    await waitFor(() => !existsSync(join(desktop, "photo.txt"))),
+    "the copy went",
+  );
+  assert.ok(existsSync(join(trash, "files", "photo.txt")), "to the Trash");
+  assert.equal(readFileSync(join(stick, "photo.txt"), "utf8"), "on the stick");
+});
+
+test("a file dragged in from another X client lands in the Desktop folder", async (t) => {
+  const { page, desktop, screen, host, home } = await openDesk(t, {
+    files: [],
+  });
+  const outside = join(home, "Downloads");
+  mkdirSync(outside);
+  writeFileSync(join(outside, "in.txt"), "dragged in");
+  const events = await listen(host, "drag-over", "desk-0");
+  t.after(() => events.close());
+  // The host's own drop tests' drag source: a window at (700, 100) that drags the files named.
+  const source = spawn(
+    join(ROOT, "out", "host_tests"),
+    ["--gtest_filter=FileDropSource.*"],
+    {
+      env: {
+        ...process.env,
+        DISPLAY: screen.display,
+        CORVASTEL_TEST_DRAG_FILES: pathToFileURL(join(outside, "in.txt")).href,
+      },
+      stdio: ["ignore", "pipe", "ignore"],
+    },
+  );
+  t.after(() => source.kill());
+  let said = "";
+  source.stdout.on("data", (d) => (said += d));
+  assert.ok(
+    await waitFor(() => said.includes("drag source ready"), { tries: 400 }),
+  );
+  const xdo = (...args) => x(screen.display, "xdotool", args);
+  const sourceWindow = xdo(
+    "search",
+    "--onlyvisible",
+    "--pid",
+    String(source.pid),
+  ).split("\n")[0];
+  const geometry = xdo("getwindowgeometry", "--shell", sourceWindow);
+  const at = Object.fromEntries(geometry.split("\n").map((l) => l.split("=")));
+  xdo("mousemove", String(Number(at.X) + 100), String(Number(at.Y) + 100));
+  xdo("mousedown", "1");
+  for (let px = Number(at.X) + 90; px >= 320; px -= 40)
+    xdo("mousemove", String(px), "360");
+  xdo("mousemove", "300", "340");
+  assert.ok(
+    await waitFor(() =>
+      events.payloads().some((p) => p.position.x > 250 && p.position.x < 330),
+    ),
+    "the desk window hears the drag over it",
+  );
+  xdo("mouseup", "1");
+  assert.ok(
+    await waitFor(() => existsSync(join(desktop, "in.txt"))),
+    "dropped into the Desktop",
+  );
+  assert.equal(existsSync(join(outside, "in.txt")), false);
+  await tile(page, join(desktop, "in.txt")).waitFor();
+  await expectNotices(page, ["1 items movedUndo"]);
+  await shot(page, "interaction-dropped-in");
+});
+
+test("the 51st undoable action drops the oldest from the undo stack", async (t) => {
+  const { page, desktop } = await openDesk(t, { files: ["d.txt"] });
+  const path = join(desktop, "d.txt");
+  await tile(page, path).waitFor();
+  const spot = () =>
+    tile(page, path).evaluate((el) => [
+      el.parentElement.offsetLeft,
+      el.parentElement.offsetTop,
+    ]);
+  const points = Array.from({ length: 51 }, (_, i) => ({
+    x: 300 + (i % 10) * 64,
+    y: 200 + Math.floor(i / 10) * 80,
+  }));
+  const placed = [];
+  for (const point of points) {
+    await dragTile(page, path, point);
+    const expected = [
+      Math.round((point.x - 44) / 4) * 4,
+      Math.round((point.y - 46) / 4) * 4,
+    ];
+    assert.ok(
+      await waitFor(
+        async () => JSON.stringify(await spot()) === JSON.stringify(expected),
+      ),
+      `placed at ${expected}`,
+    );
+    placed.push(expected);
+  }
+  // Fifty undos lead back to where the first drag put it, not before it.
+  for (let i = 49; i >= 0; i--) {
+    await page.keyboard.press("Control+z");
+    assert.ok(
+      await waitFor(
+        async () => JSON.stringify(await spot()) === JSON.stringify(placed[i]),
+      ),
+      `undo back to drag ${i}`,
+    );
+  }
+  await page.keyboard.press("Control+z");
+  assert.ok(
+    await waitFor(async () =>
+      (await noticeTexts(page)).includes("Nothing to undo"),
+    ),
+  );
+  assert.deepEqual(await spot(), placed[0]);
+});
