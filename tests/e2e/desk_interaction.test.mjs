@@ -65,7 +65,8 @@ async function openDesk(
       retryDelay: 100,
     });
   });
-  await writeDoc(host, "settings", { locale: "en" });
+  // The first-run welcome card would cover tiles near the bottom-right corner.
+  await writeDoc(host, "settings", { locale: "en", welcomed: true });
   await writeDoc(host, "layout", {
     version: 1,
     fences: fences(home),
