@@ -91,7 +91,6 @@ test("nothing that takes the item answers false", async () => {
   const cases = [
     { path: join(root, "missing.txt") },
     { path: "::{00000000-0000-0000-0000-000000000000}" },
-    { path: "" },
     { path: join(root, "notes and more.txt"), verb: "edit" },
     // No file manager answers on this session bus.
     { path: join(root, "notes and more.txt"), verb: "properties" },
@@ -103,6 +102,10 @@ test("nothing that takes the item answers false", async () => {
       JSON.stringify(args),
     );
   }
+  // An empty path names no item at all: refused like any path that is not absolute.
+  const empty = await command(host, "open_item", { path: "" });
+  assert.equal(empty.status, 400);
+  assert.match(empty.value, /absolute path/);
 });
 
 const lines = (file) =>
