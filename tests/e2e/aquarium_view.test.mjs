@@ -230,8 +230,13 @@ describe("the aquarium view", () => {
       await page.mouse.move(box.x + 100 + 25 * i, box.y + 300 + (i % 2) * 40);
     await page.mouse.up();
     await page.getByText("The glass is clear again.").waitFor();
-    // Algae grow back a little every second after the wipe.
-    assert.ok((await lastSave(page)).algae < 0.001);
+    // Saves come at most once a second, so the wiped tank reaches the save
+    // a moment after the notice; algae grow back far too slowly to pass 0.001.
+    await page.waitForFunction(
+      () => window.aquariumTest.saves.at(-1).algae < 0.001,
+      undefined,
+      { timeout: 20_000 },
+    );
     await page.close();
   });
 
