@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 if [ ! -f out/build.ninja ]; then
   cmake -S . -B out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-ninja -C out
+# JOBS limits the parallel compiles on a shared machine.
+ninja -C out ${JOBS:+-j "$JOBS"}
