@@ -1,11 +1,10 @@
 #include "store/json_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "platform/os/os_name.h"
 #include "platform/os/unique_fd.h"
@@ -23,10 +22,26 @@ std::optional<platform::Json> parse_document(std::string_view text) {
 }
 
 std::optional<platform::Json> read_json_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
+  // Opening a pipe without O_NONBLOCK would wait for a writer; the kind is
+  // checked on the open file, so nothing can swap it in between.
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uintmax_t>(info.st_size) > kMaxDocumentFileBytes)
+    return std::nullopt;
+  std::string text;
+  text.reserve(static_cast<size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    // A file that grows while it is read still stops at the bound.
+    if (text.size() + static_cast<size_t>(got) > kMaxDocumentFileBytes) return std::nullopt;
+    text.append(buffer, static_cast<size_t>(got));
+  }
   return parse_document(text);
 }
 

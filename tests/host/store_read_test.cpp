@@ -2,6 +2,10 @@
 // damaged files of every kind fall through; the cache answers after the
 // first read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "platform/runtime/json_read.h"
 #include "store/document_files.h"
@@ -49,6 +53,43 @@ TEST(StoreRead, DamagedDocumentFilesFallBackToTheFirstGoodBackup) {
     EXPECT_EQ(store_get(store, "layout"), (Json{{"from", 2}}));
     EXPECT_FALSE(parse_document(bytes).has_value());
   }
+}
+
+// A document path that holds no ordinary file, or one larger than any page
+// writes, is as unusable as a damaged one: it is not read at all (a pipe
+// would wait for a writer for good, a device or a huge file would never end
+// or fill the memory), and the backup answers at once.
+TEST(StoreRead, DocumentsThatAreNoOrdinaryFileOrTooLargeFallBackAtOnce) {
+  namespace fs = std::filesystem;
+  const std::pair<const char*, std::function<void(const fs::path&)>> kinds[] = {
+      {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"file larger than any document",
+       [](const fs::path& p) {
+         put_file(p, "{\"a\": \"");
+         // Sparse: it takes no room on the disk.
+         fs::resize_file(p, kMaxDocumentFileBytes + 1);
+       }},
+  };
+  for (const auto& [what, make] : kinds) {
+    SCOPED_TRACE(what);
+    testing::TempDir dir;
+    fs::create_directories(root(dir));
+    make(document_path(root(dir), "layout"));
+    put_file(backup_path(root(dir), "layout", 0), "{\"from\": 0}");
+    Store store(root(dir));
+    EXPECT_EQ(store_get(store, "layout"), (Json{{"from", 0}}));
+    EXPECT_FALSE(read_json_file(document_path(root(dir), "layout")).has_value());
+  }
+}
+
+TEST(StoreRead, ALinkToAGoodDocumentIsFollowed) {
+  testing::TempDir dir;
+  put_file(root(dir) / "elsewhere.json", "{\"kept\": true}");
+  std::filesystem::create_symlink(root(dir) / "elsewhere.json", document_path(root(dir), "layout"));
+  Store store(root(dir));
+  EXPECT_EQ(store_get(store, "layout"), (Json{{"kept", true}}));
 }
 
 TEST(StoreRead, NestingUpToTheLimitIsNoDamage) {
