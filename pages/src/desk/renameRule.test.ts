@@ -6,6 +6,8 @@ describe("renameTargetName", () => {
   const hiddenExt = entry({ name: "report.pdf", label: "report" });
   const shownExt = entry({ name: "report.pdf", label: "report.pdf" });
   const launcher = entry({ name: "firefox.desktop", label: "Firefox" });
+  const untitled = entry({ name: "launcher", label: "Firefox" });
+  const shownFolder = folder("projects.d", { label: "Projects" });
   it.each([
     ["a new label keeps the hidden extension", hiddenExt, "summary", "summary.pdf"],
     [
@@ -18,7 +20,9 @@ describe("renameTargetName", () => {
     ["white space around the text is dropped", hiddenExt, "  summary ", "summary.pdf"],
     ["an empty text sends nothing", hiddenExt, "   ", null],
     ["a shown extension is replaced as typed", shownExt, "summary.txt", "summary.txt"],
-    ["a label that is not the start of the name adds nothing", launcher, "Browser", "Browser"],
+    ["a launcher keeps its extension", launcher, "Browser", "Browser.desktop"],
+    ["a label without an extension in the name adds nothing", untitled, "Notes", "Notes"],
+    ["a folder shown by another name adds nothing", shownFolder, "Old", "Old"],
   ])("%s", (_, item, text, expected) => {
     expect(renameTargetName(item, text)).toBe(expected);
   });

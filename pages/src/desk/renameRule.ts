@@ -3,16 +3,20 @@ import type { FolderEntry } from "../shared";
 
 /**
  * The part of the name that the label does not show (the extension a listing
- * hides), kept when the user types a new label; "" when the name does not
- * begin with the label.
+ * hides), kept when the user types a new label. A label that is no start of
+ * the name (a launcher shows the name written inside it) hides the whole
+ * name; its extension is still kept, or the renamed launcher would become a
+ * plain file. A folder has no extension to keep.
  */
-export function hiddenPart(item: Pick<FolderEntry, "name" | "label">): string {
-  return item.name.startsWith(item.label) ? item.name.slice(item.label.length) : "";
+export function hiddenPart(item: Pick<FolderEntry, "name" | "label" | "is_dir">): string {
+  if (item.name.startsWith(item.label)) return item.name.slice(item.label.length);
+  const dot = item.name.lastIndexOf(".");
+  return !item.is_dir && dot > 0 ? item.name.slice(dot) : "";
 }
 
 /** The new file name to send, or null when the text changes nothing. */
 export function renameTargetName(
-  item: Pick<FolderEntry, "name" | "label">,
+  item: Pick<FolderEntry, "name" | "label" | "is_dir">,
   text: string,
 ): string | null {
   const name = text.trim();
