@@ -41,9 +41,29 @@ describe("normalizeLayout", () => {
     ["items kept", { items: ["/a"] }, { items: ["/a"] }],
     ["monitor null", { monitor: null }, { monitor: 0 }],
     ["monitor kept", { monitor: 2 }, { monitor: 2 }],
+    ["monitor text", { monitor: "1" }, { monitor: 0 }],
+    ["monitor negative", { monitor: -1 }, { monitor: 0 }],
+    ["title number", { title: 42 }, { title: "" }],
+    ["title absent", {}, { title: "" }],
+    ["place as text", { x: "10", y: null }, { x: 0, y: 0 }],
+    ["place negative kept", { x: -20, y: 5.5 }, { x: -20, y: 5.5 }],
+    ["size as text", { w: "300", h: {} }, { w: 360, h: 240 }],
+    ["size not positive", { w: -5, h: 0 }, { w: 360, h: 240 }],
+    ["size beyond any number", { w: 1e400, h: -1e400 }, { w: 360, h: 240 }],
+    ["size kept", { w: 500, h: 90 }, { w: 500, h: 90 }],
   ])("repairs a fence: %s", (_case, fields, expected) => {
     const [fence] = normalizeLayout({ fences: [{ id: "f", ...fields }] }).fences;
     expect(fence).toMatchObject(expected);
+  });
+
+  it.each([
+    ["a text", "/d"],
+    ["null", null],
+    ["folders that are no texts", { root: 5, sub: null }],
+    ["a missing sub-folder", { root: "/d" }],
+  ])("reads a portal's folders given as %s as no folder", (_case, portal) => {
+    const [fence] = normalizeLayout({ fences: [{ id: "f", kind: "portal", portal }] }).fences;
+    expect(fence?.portal).toEqual({ root: "", sub: "" });
   });
 
   it("copies every other key of a fence", () => {

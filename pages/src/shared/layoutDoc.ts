@@ -77,21 +77,49 @@ export interface LayoutDoc {
   setups?: Record<string, SavedSetup>;
 }
 
+/** The size given to a fence whose stored size is no usable number. */
+const DAMAGED_FENCE_SIZE = { w: 360, h: 240 } as const;
+
 /** The paths among a fence's items; anything else in the list names no item. */
 export function memberPaths(fence: Pick<FenceRecord, "items">): string[] {
   return fence.items.filter((item: unknown): item is string => typeof item === "string");
 }
 
+function finite(value: unknown, fallback: number): number {
+  return typeof value === "number" && Number.isFinite(value) ? value : fallback;
+}
+
+function positive(value: unknown, fallback: number): number {
+  return typeof value === "number" && Number.isFinite(value) && value > 0 ? value : fallback;
+}
+
+function isPortalFolders(value: unknown): value is PortalFolders {
+  return isJsonObject(value) && typeof value.root === "string" && typeof value.sub === "string";
+}
+
+/**
+ * A stored fence with every value the desk computes with of its own type: a
+ * damaged file may hold texts, nulls or nonsense where numbers belong, and a
+ * fence drawn from them would sit nowhere, cover the desk or stop the page.
+ */
 function normalizeFence(fence: Record<string, unknown>): FenceRecord {
-  return {
+  const normal: Record<string, unknown> = {
     ...fence,
+    title: typeof fence.title === "string" ? fence.title : "",
+    x: finite(fence.x, 0),
+    y: finite(fence.y, 0),
+    w: positive(fence.w, DAMAGED_FENCE_SIZE.w),
+    h: positive(fence.h, DAMAGED_FENCE_SIZE.h),
     items: Array.isArray(fence.items) ? fence.items : [],
     hue: typeof fence.hue === "number" ? fence.hue : -1,
     iconSize: fence.iconSize ?? "auto",
     sort: fence.sort ?? "manual",
     rolled: Boolean(fence.rolled),
-    monitor: fence.monitor ?? 0,
-  } as FenceRecord;
+    monitor: Number.isInteger(fence.monitor) && (fence.monitor as number) >= 0 ? fence.monitor : 0,
+  };
+  // No folder at all: the portal says its folder cannot be found.
+  if ("portal" in fence && !isPortalFolders(fence.portal)) normal.portal = { root: "", sub: "" };
+  return normal as unknown as FenceRecord;
 }
 
 /**
