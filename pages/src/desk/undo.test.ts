@@ -40,6 +40,16 @@ describe("undo", () => {
     expect(m.notices.texts.at(-1)).toBe("Undone");
   });
 
+  it("of a move puts back a file whose name holds a backslash, an ordinary character here", async () => {
+    const m = desk();
+    m.disk.add(`${PORTAL}/q1\\q2.pdf`);
+    await dropItems(m.access, "desk", [`${PORTAL}/q1\\q2.pdf`], "p", POINT);
+    expect(m.disk.has(`${DESKTOP}/q1\\q2.pdf`)).toBe(true);
+    await undo(m);
+    expect(m.disk.has(`${PORTAL}/q1\\q2.pdf`)).toBe(true);
+    expect(m.disk.has(`${DESKTOP}/q1\\q2.pdf`)).toBe(false);
+  });
+
   it("of a move never replaces what took the old name meanwhile", async () => {
     const m = desk();
     await dropItems(m.access, "desk", [`${PORTAL}/report.pdf`], "p", POINT);

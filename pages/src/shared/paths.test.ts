@@ -3,8 +3,9 @@ import { baseName, parentDir } from "./paths";
 
 describe.each([
   ["/home/ada/Desktop/notes.txt", "/home/ada/Desktop", "notes.txt"],
-  ["C:\\Users\\ada\\Desktop\\notes.txt", "C:\\Users\\ada\\Desktop", "notes.txt"],
-  ["/home/ada\\mixed/notes.txt", "/home/ada\\mixed", "notes.txt"],
+  ["/home/ada/Desktop/q1\\q2.txt", "/home/ada/Desktop", "q1\\q2.txt"],
+  ["/home/ada\\b/notes.txt", "/home/ada\\b", "notes.txt"],
+  ["/home/ada/Desktop/a\\", "/home/ada/Desktop", "a\\"],
   ["notes.txt", "notes.txt", "notes.txt"],
   ["/notes.txt", "/notes.txt", "notes.txt"],
   ["/home/ada/Desktop/", "/home/ada/Desktop", ""],

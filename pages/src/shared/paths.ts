@@ -1,8 +1,9 @@
-// Paths may use either separator: the host's own paths and those of shell
-// items are not always spelled alike.
+// The host's paths are separated by "/" alone: a backslash is an ordinary
+// character of a file name here, and reading it as a separator would put an
+// undone move or rename under a name the item never had.
 
 function lastSeparator(path: string): number {
-  return Math.max(path.lastIndexOf("\\"), path.lastIndexOf("/"));
+  return path.lastIndexOf("/");
 }
 
 /** The folder part of a path; a path with no separator after its first character is its own parent. */
