@@ -111,14 +111,25 @@ describe("ContextMenu", () => {
     expect(w.findAll('[role="menu"]')).toHaveLength(1);
   });
 
-  it.each([{ event: "pointerdown" }, { event: "contextmenu" }])(
-    "a $event on the backdrop closes the menu",
-    async ({ event }) => {
-      const w = await open();
-      await w.get(".backdrop").trigger(event);
-      expect(log).toEqual(["close"]);
+  it.each([
+    { what: "a press", events: [["pointerdown", 0]] },
+    // The press of a right click leaves the closing to the click itself.
+    {
+      what: "a right click",
+      events: [
+        ["pointerdown", 2],
+        ["contextmenu", 2],
+      ],
     },
-  );
+  ] as const)("$what on the backdrop closes the menu once", async ({ events }) => {
+    const w = await open();
+    for (const [event, button] of events) {
+      const fired = new MouseEvent(event, { button, bubbles: true, cancelable: true });
+      w.get(".backdrop").element.dispatchEvent(fired);
+      if (event === "contextmenu") expect(fired.defaultPrevented).toBe(true);
+    }
+    expect(log).toEqual(["close"]);
+  });
 
   it("once measured, a menu asked for at the bottom-right corner stays 4 px inside", async () => {
     vi.spyOn(HTMLElement.prototype, "offsetWidth", "get").mockReturnValue(240);

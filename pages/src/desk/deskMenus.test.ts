@@ -96,10 +96,21 @@ describe("desk menus in the page", () => {
   });
 
   it.each([
-    { picked: "/home/ada/Music", fences: [["portal", "Music", "/home/ada/Music"]] },
-    { picked: null, fences: [] },
-  ])("a new portal for the folder picked: $picked", async ({ picked, fences }) => {
-    host.answers.set("dialog:open", () => picked);
+    {
+      what: "a folder picked",
+      answer: () => "/home/ada/Music",
+      fences: [["portal", "Music", "/home/ada/Music"]],
+    },
+    { what: "a cancel", answer: () => null, fences: [] },
+    {
+      what: "a chooser that fails",
+      answer: () => {
+        throw "no chooser";
+      },
+      fences: [],
+    },
+  ])("a new portal after $what", async ({ answer, fences }) => {
+    host.answers.set("dialog:open", answer);
     const w = await mountDesk();
     await w.get("main.desk").trigger("contextmenu", { clientX: 200, clientY: 100 });
     await menuItem(w, "New folder portal…").trigger("click");

@@ -27,10 +27,11 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
   const { state, view, ops } = desk;
 
   async function newPortal(point: Point): Promise<void> {
+    // A chooser that fails answers nothing, as a cancel does.
     const path = await pickFolder({
       title: translate("desk.portalPick"),
       defaultPath: state.knownFolders?.downloads,
-    });
+    }).catch(() => null);
     if (path === null) return;
     ops.createFence(
       {

@@ -156,6 +156,76 @@ describe("desktop menu", () => {
 const portal = (sub: string): FenceRecord =>
   groupFence("p", { kind: "portal", sort: "name", portal: { root: "/data", sub } });
 
+describe("menus in Swedish", () => {
+  it.each([
+    {
+      menu: "desktop menu",
+      entries: (env: MenuEnv) => deskMenuEntries(env, { x: 0, y: 0 }),
+      expected: [
+        "Sök på skrivbordet…",
+        "---",
+        "Ny fence",
+        "Ny mappportal…",
+        "Ny mapp",
+        "Lägg till spel",
+        "---",
+        "Städa mitt skrivbord",
+        "Dölj fences",
+        "Ångra",
+        "Uppdatera",
+        "---",
+        "Fler alternativ från filhanteraren…",
+        "Inställningar",
+      ],
+    },
+    {
+      menu: "fence menu of a portal in a subfolder",
+      entries: (env: MenuEnv) => fenceMenuEntries(env, portal("/data/sub")),
+      expected: [
+        "Byt namn",
+        "colours",
+        "Ikonstorlek",
+        "Sortera efter",
+        "Rulla upp",
+        "Öppna i filhanteraren",
+        "Upp en nivå",
+        "Flytta till skärm 2",
+        "---",
+        "Ta bort fence",
+      ],
+    },
+    {
+      menu: "rule submenu with a pattern and an age",
+      entries: (env: MenuEnv) =>
+        ruleMenuEntries(
+          env,
+          groupFence("g", {
+            rule: { cats: [], pattern: "kvitto*", catchAll: false, olderThanDays: 7 },
+          }),
+        ),
+      expected: [
+        "Dokument",
+        "Bilder",
+        "Ljud och video",
+        "Arkiv",
+        "Appar",
+        "Mappar",
+        "Övrigt",
+        "---",
+        "Mönster: kvitto*",
+        "Allt annat nytt hamnar här",
+        "Orörda i 7 dagar",
+        "---",
+        "Sortera in skrivbordsfilerna nu",
+      ],
+    },
+  ])("the $menu is labelled in the language chosen when it opens", ({ entries, expected }) => {
+    i18n.locale = "sv";
+    const { env } = makeEnv({ monitors: 2 });
+    expect(shape(entries(env))).toEqual(expected);
+  });
+});
+
 describe("fence menu", () => {
   it.each([
     {
