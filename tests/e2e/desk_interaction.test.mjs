@@ -16,79 +16,19 @@ import {
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { ROOT, startHost, waitFor } from "./support/host.mjs";
-import { launchChromium, openPage } from "./support/browser.mjs";
-import { startDisplay, x } from "./support/display.mjs";
-import { command } from "./support/http.mjs";
+import { ROOT, waitFor } from "./support/host.mjs";
+import { x } from "./support/display.mjs";
 import { listen } from "./support/events.mjs";
-import { fence, prepareHome, WALLPAPER, writeDoc } from "./support/desk.mjs";
+import {
+  BIN,
+  expectNotices,
+  noticeTexts,
+  openDesk,
+  portal,
+  tile,
+} from "./support/desk.mjs";
 
-const BIN = "::{645FF040-5081-101B-9EC6-08002B30309D}";
 const SHOTS = process.env.CORVASTEL_SHOTS;
-
-const portal = (id, dir) =>
-  fence(id, {
-    kind: "portal",
-    x: 700,
-    y: 60,
-    w: 400,
-    h: 260,
-    sort: "name",
-    portal: { root: dir, sub: dir },
-  });
-
-/**
- * A display with a window manager, a host in a private home whose Desktop
- * holds `files` (a trailing "/" makes a folder), the layout given, and the
- * desk page of its window opened in Chromium at the window's size.
- */
-async function openDesk(
-  t,
-  { files = [], fences = () => [], prepare = () => {} } = {},
-) {
-  const { home, desktop, env } = prepareHome(files);
-  prepare(home);
-  const screen = await startDisplay({ windowManager: true });
-  const host = await startHost({
-    home,
-    env: { ...env, DISPLAY: screen.display },
-  });
-  const browser = await launchChromium();
-  t.after(async () => {
-    await browser.close();
-    await host.stop();
-    await screen.stop();
-    rmSync(home, {
-      recursive: true,
-      force: true,
-      maxRetries: 20,
-      retryDelay: 100,
-    });
-  });
-  // The first-run welcome card would cover tiles near the bottom-right corner.
-  await writeDoc(host, "settings", { locale: "en", welcomed: true });
-  await writeDoc(host, "layout", {
-    version: 1,
-    fences: fences(home),
-    loose: {},
-    hidden: false,
-  });
-  const { value: info } = await command(host, "desk_info", {});
-  const page = await openPage(browser, host, "/desk", "desk-0");
-  await page.setViewportSize({ width: info.width, height: info.height });
-  await page.addStyleTag({ content: WALLPAPER });
-  await page.locator(`[data-path="${BIN}"]`).waitFor();
-  return {
-    home,
-    desktop,
-    screen,
-    host,
-    page,
-    trash: join(home, "data", "Trash"),
-  };
-}
-
-const tile = (page, path) => page.locator(`[data-path="${path}"]`);
 
 /** Drags the tile of `path` with the mouse to a point of the page and lets go. */
 async function dragTile(page, path, to, { hold } = {}) {
@@ -99,18 +39,6 @@ async function dragTile(page, path, to, { hold } = {}) {
   await page.mouse.move(to.x, to.y, { steps: 8 });
   if (hold) await hold();
   await page.mouse.up();
-}
-
-const noticeTexts = (page) =>
-  page
-    .locator(".notice")
-    .evaluateAll((all) => all.map((n) => n.textContent.trim()));
-
-/** Waits until the notices shown are exactly these (texts with their buttons). */
-async function expectNotices(page, texts) {
-  const same = async () =>
-    JSON.stringify(await noticeTexts(page)) === JSON.stringify(texts);
-  if (!(await waitFor(same))) assert.deepEqual(await noticeTexts(page), texts);
 }
 
 async function shot(page, name) {

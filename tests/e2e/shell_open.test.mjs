@@ -15,45 +15,23 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startHost, waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
+import { registerOpener } from "./support/opener.mjs";
 
 const TRASH = "::{645FF040-5081-101B-9EC6-08002B30309D}";
 
 let host;
 let root;
-let marker;
-let folders;
+let opener;
 before(async () => {
   root = mkdtempSync(join(tmpdir(), "corvastel-e2e-open-"));
-  marker = join(root, "opened.txt");
-  folders = join(root, "folders.txt");
   const data = join(root, "data");
   const config = join(root, "config");
-  mkdirSync(join(data, "applications"), { recursive: true });
-  mkdirSync(config, { recursive: true });
-  const opener = join(root, "opener.sh");
-  writeFileSync(
-    opener,
-    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\npwd >> '${folders}'\n`,
-    {
-      mode: 0o755,
-    },
-  );
-  writeFileSync(
-    join(data, "applications", "corvastel-test-opener.desktop"),
-    [
-      "[Desktop Entry]",
-      "Type=Application",
-      "Name=Test opener",
-      `Exec=${opener} %u`,
-      "MimeType=text/plain;x-scheme-handler/trash;",
-      "",
-    ].join("\n"),
-  );
-  writeFileSync(
-    join(config, "mimeapps.list"),
-    "[Default Applications]\ntext/plain=corvastel-test-opener.desktop\n" +
-      "x-scheme-handler/trash=corvastel-test-opener.desktop\n",
-  );
+  opener = registerOpener({
+    dir: root,
+    data,
+    config,
+    types: ["text/plain", "x-scheme-handler/trash"],
+  });
   host = await startHost({
     env: { XDG_DATA_HOME: data, XDG_CONFIG_HOME: config },
   });
@@ -63,8 +41,9 @@ after(async () => {
   rmSync(root, { recursive: true, force: true });
 });
 
-const opened = () =>
-  existsSync(marker) ? readFileSync(marker, "utf8").split("\n") : [];
+const opened = () => opener.opened();
+const lines = (file) =>
+  existsSync(file) ? readFileSync(file, "utf8").split("\n") : [];
 
 test("a file and the Trash open with their default applications", async () => {
   const file = join(root, "notes and more.txt");
@@ -108,9 +87,6 @@ test("nothing that takes the item answers false", async () => {
   assert.match(empty.value, /absolute path/);
 });
 
-const lines = (file) =>
-  existsSync(file) ? readFileSync(file, "utf8").split("\n") : [];
-
 test("an opened item's program runs in the item's folder", async () => {
   const folder = join(root, "a folder");
   mkdirSync(folder);
@@ -122,8 +98,8 @@ test("an opened item's program runs in the item's folder", async () => {
   });
   assert.ok(await waitFor(() => opened().includes(file)));
   assert.ok(
-    await waitFor(() => lines(folders).includes(folder)),
-    lines(folders).join(","),
+    await waitFor(() => opener.folders().includes(folder)),
+    opener.folders().join(","),
   );
 });
 

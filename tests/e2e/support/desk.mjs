@@ -1,10 +1,17 @@
 // A prepared desktop for the desk page's end-to-end tests: a private home
 // whose user-dirs file names a Desktop folder with a few files, and the
 // layout and settings documents written the way a page writes them.
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { launchChromium, openPage } from "./browser.mjs";
+import { startDisplay } from "./display.mjs";
+import { startHost, waitFor } from "./host.mjs";
 import { command } from "./http.mjs";
+
+/** The path the page gives the Trash. */
+export const BIN = "::{645FF040-5081-101B-9EC6-08002B30309D}";
 
 /**
  * Makes a home with a Desktop folder holding `files` (names; a trailing "/"
@@ -46,6 +53,19 @@ export function fence(id, fields = {}) {
     ...fields,
   };
 }
+
+/** A portal fence on `dir` at the right of the window. */
+export const portal = (id, dir, fields = {}) =>
+  fence(id, {
+    kind: "portal",
+    x: 700,
+    y: 60,
+    w: 400,
+    h: 260,
+    sort: "name",
+    portal: { root: dir, sub: dir },
+    ...fields,
+  });
 
 /** Writes a whole document as the window `label` would. */
 export async function writeDoc(host, name, value, label = "desk-0") {
@@ -102,4 +122,77 @@ export async function noteAnswers(page) {
       return response;
     };
   });
+}
+
+/**
+ * A display with a window manager, a host in a private home whose Desktop
+ * holds `files` (a trailing "/" makes a folder), the layout given, and the
+ * desk page of its window opened in Chromium at the window's size.
+ * `prepare` (home) runs before the host starts; `settings` is merged into
+ * the settings document.
+ */
+export async function openDesk(
+  t,
+  { files = [], fences = () => [], prepare = () => {}, settings = {} } = {},
+) {
+  const { home, desktop, env } = prepareHome(files);
+  prepare(home);
+  const screen = await startDisplay({ windowManager: true });
+  const host = await startHost({
+    home,
+    env: { ...env, DISPLAY: screen.display },
+  });
+  const browser = await launchChromium();
+  t.after(async () => {
+    await browser.close();
+    await host.stop();
+    await screen.stop();
+    rmSync(home, {
+      recursive: true,
+      force: true,
+      maxRetries: 20,
+      retryDelay: 100,
+    });
+  });
+  // The first-run welcome card would cover tiles near the bottom-right corner.
+  await writeDoc(host, "settings", {
+    locale: "en",
+    welcomed: true,
+    ...settings,
+  });
+  await writeDoc(host, "layout", {
+    version: 1,
+    fences: fences(home),
+    loose: {},
+    hidden: false,
+  });
+  const { value: info } = await command(host, "desk_info", {});
+  const page = await openPage(browser, host, "/desk", "desk-0");
+  await page.setViewportSize({ width: info.width, height: info.height });
+  await page.addStyleTag({ content: WALLPAPER });
+  await page.locator(`[data-path="${BIN}"]`).waitFor();
+  return {
+    home,
+    desktop,
+    screen,
+    host,
+    page,
+    trash: join(home, "data", "Trash"),
+  };
+}
+
+/** The tile of a path in a page. */
+export const tile = (page, path) => page.locator(`[data-path="${path}"]`);
+
+/** The notices a page shows, each its text with its button's. */
+export const noticeTexts = (page) =>
+  page
+    .locator(".notice")
+    .evaluateAll((all) => all.map((n) => n.textContent.trim()));
+
+/** Waits until the notices shown are exactly these (texts with their buttons). */
+export async function expectNotices(page, texts) {
+  const same = async () =>
+    JSON.stringify(await noticeTexts(page)) === JSON.stringify(texts);
+  if (!(await waitFor(same))) assert.deepEqual(await noticeTexts(page), texts);
 }

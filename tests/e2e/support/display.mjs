@@ -19,6 +19,9 @@ export function x(display, program, args) {
       env: { ...process.env, DISPLAY: display },
       encoding: "utf8",
       stdio: ["ignore", "pipe", "ignore"],
+      // A client that waits on the display forever (xdotool's --sync on a
+      // window that never becomes active) fails instead of hanging the test.
+      timeout: 30000,
     }).trim();
   } catch {
     return undefined;

@@ -8,6 +8,14 @@ import { writeFileSync } from "node:fs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/** WebDriver's values of the keys that have no character. */
+export const KEY = {
+  control: "\uE009",
+  escape: "\uE00C",
+  enter: "\uE007",
+  f2: "\uE032",
+};
+
 /** Where Debian puts WebKitGTK's MiniBrowser. */
 export function miniBrowser() {
   const files = execFileSync("dpkg", ["-L", "libwebkit2gtk-4.1-0"], {
@@ -101,6 +109,30 @@ export async function startWebKit({
     }).catch(() => {});
   }
 
+  const at = ({ x, y }) => ({
+    type: "pointerMove",
+    duration: 0,
+    origin: "viewport",
+    x,
+    y,
+  });
+  const pointer = (actions) =>
+    call(base, "POST", `${s}/actions`, {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions,
+        },
+      ],
+    });
+
+  const keys = (actions) =>
+    call(base, "POST", `${s}/actions`, {
+      actions: [{ type: "key", id: "keyboard", actions }],
+    });
+
   const browser = {
     /** Opens an address in the session's window. */
     goto: (url) => call(base, "POST", `${s}/url`, { url }),
@@ -126,39 +158,54 @@ export async function startWebKit({
       }
       return false;
     },
+    /**
+     * Presses the keys together (WebDriver key values, such as KEY.control
+     * and " "), releasing them in the reverse order.
+     */
+    press: (...values) =>
+      keys([
+        ...values.map((value) => ({ type: "keyDown", value })),
+        ...values.reverse().map((value) => ({ type: "keyUp", value })),
+      ]),
+    /** Types the text a character at a time into what has the focus. */
+    type: (text) =>
+      keys(
+        [...text].flatMap((value) => [
+          { type: "keyDown", value },
+          { type: "keyUp", value },
+        ]),
+      ),
+    /** Moves the pointer to a point of the viewport. */
+    move: (to) => pointer([at(to)]),
+    /**
+     * Clicks the primary button at a point of the viewport. (The engine's
+     * automation loses the release of the secondary button and then counts
+     * it as held, so right clicks are best made in the page.)
+     */
+    click: (to) =>
+      pointer([
+        at(to),
+        { type: "pointerDown", button: 0 },
+        { type: "pointerUp", button: 0 },
+      ]),
     /** Presses the primary button at `from`, moves in `steps` to `to` and releases. */
     drag: (from, to, steps = 10) => {
       const moves = [];
       for (let i = 1; i <= steps; i++) {
         moves.push({
-          type: "pointerMove",
+          ...at({
+            x: Math.round(from.x + ((to.x - from.x) * i) / steps),
+            y: Math.round(from.y + ((to.y - from.y) * i) / steps),
+          }),
           duration: 16,
-          origin: "viewport",
-          x: Math.round(from.x + ((to.x - from.x) * i) / steps),
-          y: Math.round(from.y + ((to.y - from.y) * i) / steps),
         });
       }
-      return call(base, "POST", `${s}/actions`, {
-        actions: [
-          {
-            type: "pointer",
-            id: "mouse",
-            parameters: { pointerType: "mouse" },
-            actions: [
-              {
-                type: "pointerMove",
-                duration: 0,
-                origin: "viewport",
-                x: from.x,
-                y: from.y,
-              },
-              { type: "pointerDown", button: 0 },
-              ...moves,
-              { type: "pointerUp", button: 0 },
-            ],
-          },
-        ],
-      });
+      return pointer([
+        at(from),
+        { type: "pointerDown", button: 0 },
+        ...moves,
+        { type: "pointerUp", button: 0 },
+      ]);
     },
     /** Saves a PNG of the page's viewport. */
     async screenshot(path) {

@@ -1,0 +1,46 @@
+// A stand-in default application, registered in a test's own XDG folders:
+// it writes down each item it is asked to open and the folder it runs in.
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const lines = (file) =>
+  existsSync(file) ? readFileSync(file, "utf8").split("\n") : [];
+
+/**
+ * Registers the opener under `data`/applications as the default application
+ * for the content `types` in `config`/mimeapps.list; its notes go to `dir`.
+ */
+export function registerOpener({ dir, data, config, types }) {
+  const marker = join(dir, "opened.txt");
+  const folders = join(dir, "folders.txt");
+  mkdirSync(join(data, "applications"), { recursive: true });
+  mkdirSync(config, { recursive: true });
+  const program = join(dir, "opener.sh");
+  writeFileSync(
+    program,
+    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\npwd >> '${folders}'\n`,
+    { mode: 0o755 },
+  );
+  writeFileSync(
+    join(data, "applications", "corvastel-test-opener.desktop"),
+    [
+      "[Desktop Entry]",
+      "Type=Application",
+      "Name=Test opener",
+      `Exec=${program} %u`,
+      `MimeType=${types.map((type) => `${type};`).join("")}`,
+      "",
+    ].join("\n"),
+  );
+  writeFileSync(
+    join(config, "mimeapps.list"),
+    "[Default Applications]\n" +
+      types.map((type) => `${type}=corvastel-test-opener.desktop\n`).join(""),
+  );
+  return {
+    /** What the opener was asked to open, in order. */
+    opened: () => lines(marker),
+    /** The folders it ran in, in order. */
+    folders: () => lines(folders),
+  };
+}
