@@ -71,9 +71,17 @@ describe("themeStyle", () => {
     ["windows", null, "#6e8cff"],
     ["#ef6f53", "#0078d4", "#ef6f53"],
     ["#ef6f53", null, "#ef6f53"],
+    ["#AbC", null, "#AbC"],
+    // A damaged settings file: anything but a colour is read as the system's.
+    ["red;background:url(https://tracker.example/t)", "#0078d4", "#0078d4"],
+    ["#ef6f53;color:red", null, "#6e8cff"],
+    ["var(--text)", null, "#6e8cff"],
+    ["#ef6f5", null, "#6e8cff"],
+    [42 as unknown as string, "#0078d4", "#0078d4"],
   ])("accent %j with system accent %j gives %s", (accent, systemAccent, expected) => {
     const style = themeStyle({ ...DEFAULT_SETTINGS, accent }, system({ accent: systemAccent }));
     expect(properties(style)["--accent"]).toBe(expected);
+    expect(Object.keys(properties(style))).toHaveLength(8);
   });
 });
 

@@ -23,11 +23,20 @@ function glassOf(glass: unknown): number {
   return Math.min(GLASS_MAX, Math.max(GLASS_MIN, value));
 }
 
+// A chosen accent is written into the pages' inline style, so only a colour
+// in hexadecimal is taken: any other stored text (a damaged file) could add
+// properties of its own there, even ones that load from the network.
+const HEX_COLOUR = /^#(?:[0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/i;
+
+function accentOf(accent: unknown, system: ThemeSystem): string {
+  if (typeof accent === "string" && HEX_COLOUR.test(accent)) return accent;
+  return system.accent ?? FALLBACK_ACCENT;
+}
+
 /** The theme as CSS custom properties, for the inline style of a page's root element. */
 export function themeStyle(settings: ThemeSettings, system: ThemeSystem): string {
   const light = isLightTheme(settings, system);
-  const accent =
-    settings.accent === "windows" ? (system.accent ?? FALLBACK_ACCENT) : settings.accent;
+  const accent = accentOf(settings.accent, system);
   const glass = glassOf(settings.glass);
   const properties: [string, string][] = light
     ? [
