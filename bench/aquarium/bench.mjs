@@ -3,6 +3,7 @@
 // of the product and a display are there, in WebKitGTK.
 // Run after a build: node bench/aquarium/bench.mjs (WebKitGTK needs xvfb-run -a).
 import { existsSync } from "node:fs";
+import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "../../tests/e2e/support/browser.mjs";
@@ -33,19 +34,35 @@ async function bundle() {
 }
 
 const BENCH = `
-  const catchUpMs = aquariumBench.catchUp();
+  const cpuBefore = aquariumBench.cpuLoop();
+  const catchUp = aquariumBench.catchUp();
   const frame = aquariumBench.frames();
-  return { catchUpMs, frameMedianMs: frame.median, frameP95Ms: frame.p95 };
+  const cpuAfter = aquariumBench.cpuLoop();
+  return { catchUp, frame, cpuBefore, cpuAfter };
 `;
 
-function report(engine, result) {
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+// The machine is often shared: the plain loop's median against its best run says how
+// much slower everything ran than on a quiet core.
+function report(engine, { catchUp, frame, cpuBefore, cpuAfter }) {
+  const slowdown = (cpu) => (cpu.median / cpu.best).toFixed(1);
   console.log(
-    `${engine}: 7-day catch-up ${result.catchUpMs.toFixed(1)} ms (target < 50); ` +
-      `frame of 26 fish ${result.frameMedianMs.toFixed(2)} ms median, ${result.frameP95Ms.toFixed(2)} ms p95 (target < 4)`,
+    `${engine}: 7-day catch-up ${ms(catchUp.cold)} first, ${ms(catchUp.warm)} after ` +
+      `(newborn tank ${ms(catchUp.newborn)}; target < 50); frame of 26 fish ` +
+      `${frame.mean.toFixed(2)} ms mean, ${frame.median.toFixed(2)} ms median, ` +
+      `${frame.p95.toFixed(2)} ms p95 (target < 4); plain loop ${ms(cpuBefore.median)} / ` +
+      `${ms(cpuAfter.median)} against ${ms(Math.min(cpuBefore.best, cpuAfter.best))} at best ` +
+      `(slow-down ${slowdown(cpuBefore)}x before, ${slowdown(cpuAfter)}x after)`,
   );
 }
 
 const code = await bundle();
+console.log(
+  `load average ${loadavg()
+    .map((l) => l.toFixed(1))
+    .join(" ")} on ${availableParallelism()} cores`,
+);
 
 const browser = await launchChromium();
 const page = await browser.newPage({ viewport: { width: 800, height: 600 } });

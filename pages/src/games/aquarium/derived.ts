@@ -43,16 +43,14 @@ export function decorBonus(save: AquariumSave): number {
   return Math.min(0.12, 0.02 * owned);
 }
 
-export function targetMood(save: AquariumSave, fish: FishRecord, bonus = decorBonus(save)): number {
-  return clamp(
-    0.1 +
-      0.45 * smoothstep(0.05, 0.5, fish.hunger) +
-      0.3 * smoothstep(0.2, 0.8, save.water) +
-      bonus -
-      0.1 * save.algae,
-    0,
-    1,
-  );
+/** What clean water adds to the mood a fish drifts towards. */
+export function waterMoodTerm(water: number): number {
+  return 0.3 * smoothstep(0.2, 0.8, water);
+}
+
+/** The mood a fish drifts towards, from the shape of its fullness and the tank's state. */
+export function moodTarget(full: number, waterTerm: number, bonus: number, algae: number): number {
+  return clamp(0.1 + 0.45 * full + waterTerm + bonus - 0.1 * algae, 0, 1);
 }
 
 /** 1 at full day, 0 at night, ramps at dawn (6-8) and dusk (20-22) by the local clock. */

@@ -124,7 +124,7 @@ function expectSound(game: AquariumGame, loadedFish: number) {
 }
 
 describe("random play on random saves", () => {
-  it.each(Array.from({ length: 24 }, (_, i) => [i + 1]))(
+  it.each(Array.from({ length: 40 }, (_, i) => [i + 1]))(
     "stays sound with seed %i",
     (seed) => {
       const r = seededRandom(seed * 7919);
@@ -138,7 +138,7 @@ describe("random play on random saves", () => {
       const loadedFish = game.state.fish.length;
       expectSound(game, loadedFish);
       let now = NOON;
-      for (let i = 0; i < 300; i++) {
+      for (let i = 0; i < 400; i++) {
         const x = r() * 1200 - 100;
         const y = r() * 800 - 100;
         switch (Math.floor(r() * 12)) {
@@ -175,7 +175,7 @@ describe("random play on random saves", () => {
             resizeWorld(game, r() * 1400, r() * 800);
             break;
           case 9:
-            now += r() < 0.02 ? r() * 3 * 86_400_000 : r() < 0.1 ? -r() * 100_000 : r() * 6000;
+            now += r() < 0.05 ? r() * 10 * 86_400_000 : r() < 0.1 ? -r() * 100_000 : r() * 6000;
             break;
           default:
             now += r() * 200;

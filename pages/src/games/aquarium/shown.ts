@@ -1,6 +1,6 @@
 // The values the view shows, read from the game at most a few times a second.
 import { capacityOf, isExhausted, tankLevel } from "./derived";
-import type { AbsenceReport } from "./simulation";
+import type { AbsenceReport } from "./ecology";
 import type { FishRecord } from "./save";
 import type { AquariumGame } from "./world";
 

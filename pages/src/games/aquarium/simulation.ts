@@ -1,18 +1,9 @@
 // The clock of the tank: fixed steps of 1/30 s that follow the wall clock, a slow
 // ecology tick every second, and a cheap catch-up for long absences.
-import { SPECIES, speciesOf, type SwimStyle } from "./catalogue";
-import {
-  capacityOf,
-  clamp,
-  dayFactor,
-  decorBonus,
-  fishSize,
-  floorLine,
-  isExhausted,
-  smoothstep,
-  targetMood,
-} from "./derived";
-import { MAX_PEARLS, MAX_TOTAL_PEARLS, MAX_WASTE, newFish, type AquariumSave } from "./save";
+import { speciesOf, type SwimStyle } from "./catalogue";
+import { clamp, fishSize, floorLine, isExhausted, smoothstep } from "./derived";
+import { addWaste, catchUp, ecologyTick, WASTE_PER_FLAKE, type AbsenceReport } from "./ecology";
+import type { AquariumSave } from "./save";
 import { motionOf, random, type AquariumGame, type AquariumWorld, type Flake } from "./world";
 
 export const STEP_MS = 1000 / 30;
@@ -20,28 +11,10 @@ const DT = 1 / 30;
 const MAX_STEPS = 300;
 export const CATCH_UP_AFTER_MS = 5_000;
 const CLOCK_BACK_MS = -1_000;
-const CATCH_UP_TICK_MS = 10_000;
-export const MAX_CATCH_UP_MS = 604_800_000;
 const FLAKE_ROT_S = 20;
 const PEARL_LIFE_S = 45;
-const WASTE_PER_FLAKE = 0.15;
 // Absorbs the rounding of a step length that is not a whole number of milliseconds.
 const STEP_EPSILON_MS = 0.05;
-
-export interface AbsenceReport {
-  ms: number;
-  pearls: number;
-  births: number;
-  waterBefore: number;
-  waterAfter: number;
-  algaeAfter: number;
-  hungry: number;
-  sleepy: number;
-}
-
-function addWaste(state: AquariumSave, amount: number): void {
-  state.waste = Math.min(MAX_WASTE, state.waste + amount);
-}
 
 /** Brings the simulation up to now (ms); returns an absence report after a catch-up. */
 export function advance(game: AquariumGame, now: number): AbsenceReport | undefined {
@@ -266,169 +239,4 @@ function stepFish(game: AquariumGame, index: number, floor: number): void {
   if (Math.abs(fish.vx) > 4) motion.dir += (Math.sign(fish.vx) - motion.dir) * Math.min(1, 5 * DT);
   motion.phase += DT * (2 + 0.09 * v) * (1 - 0.6 * motion.sleep);
   if (motion.phase > 200 * Math.PI) motion.phase -= 200 * Math.PI;
-}
-
-/**
- * One ecology tick of dt seconds at the time t. With the world it records events and
- * forms glitter pearls; during a catch-up there is no world but a report.
- */
-export function ecologyTick(
-  state: AquariumSave,
-  dt: number,
-  t: number,
-  world?: AquariumWorld,
-  report?: AbsenceReport,
-): void {
-  tickAtDay(state, dt, t, dayFactor(t), decorBonus(state), world, report);
-}
-
-const SPECIES_INDEX = new Map(SPECIES.map((s, i) => [s.id, i]));
-
-function tickAtDay(
-  state: AquariumSave,
-  dt: number,
-  t: number,
-  day: number,
-  bonus: number,
-  world?: AquariumWorld,
-  report?: AbsenceReport,
-): void {
-  if (world) world.day = day;
-  let load = 0;
-  for (const fish of state.fish) load += 0.3 + 0.7 * fish.growth;
-  state.water = Math.max(
-    0,
-    state.water - (dt * (0.004 + 0.0015 * load + 0.03 * state.waste)) / 3600,
-  );
-  state.waste *= Math.exp(-dt / 28_800);
-  if (state.waste < 0.0001) state.waste = 0;
-  state.algae = Math.min(
-    1,
-    state.algae + (dt * (0.01 + 0.06 * Math.max(0, 0.8 - state.water))) / 3600,
-  );
-
-  const moodStep = 1 - Math.exp(-dt / 1200);
-  // Per species (by catalogue index): fish counted, fish ready to breed, the first ready fish,
-  // and the order in which species first had a ready fish.
-  const counts = new Int32Array(SPECIES.length);
-  const ready = new Int32Array(SPECIES.length);
-  const parent = new Int32Array(SPECIES.length);
-  const readyOrder: number[] = [];
-  let earned = 0;
-  const fishBefore = state.fish.length;
-  for (let i = 0; i < fishBefore; i++) {
-    const fish = state.fish[i];
-    if (!fish) continue;
-    fish.hunger = Math.max(0, fish.hunger - (dt * (0.5 + 0.5 * day)) / 36_000);
-    fish.mood += (targetMood(state, fish, bonus) - fish.mood) * moodStep;
-    if (fish.growth < 1) {
-      fish.growth = Math.min(
-        1,
-        fish.growth + (dt / 28_800) * (0.5 + 0.5 * smoothstep(0.05, 0.5, fish.hunger)),
-      );
-    }
-    const kind = SPECIES_INDEX.get(fish.species) ?? -1;
-    if (kind >= 0) counts[kind]!++;
-    if (fish.growth < 1) continue;
-    const c = clamp((fish.mood - 0.45) / 0.4, 0, 1);
-    earned += (4 / 3600) * c * (0.5 + 0.5 * day) * dt;
-    if (world && c > 0 && day > 0.3) {
-      fish.glitter += (dt * c * day) / 120;
-      if (fish.glitter >= 1) {
-        fish.glitter -= 1;
-        const pearl = world.glitters.find((g) => !g.active);
-        if (pearl) {
-          Object.assign(pearl, {
-            active: true,
-            x: fish.x,
-            y: fish.y,
-            px: fish.x,
-            py: fish.y,
-            age: 0,
-            value: 2,
-          });
-          world.events.push({ type: "glitter" });
-        }
-      }
-    }
-    if (kind >= 0 && fish.mood >= 0.7 && fish.hunger >= 0.4) {
-      if (ready[kind]! === 0) {
-        parent[kind] = i;
-        readyOrder.push(kind);
-      }
-      ready[kind]!++;
-    }
-  }
-  state.pearls = Math.min(MAX_PEARLS, state.pearls + earned);
-  state.totalPearls = Math.min(MAX_TOTAL_PEARLS, state.totalPearls + earned);
-  if (report) report.pearls += earned;
-
-  const capacity = capacityOf(state);
-  for (const kind of readyOrder) {
-    if (ready[kind]! < 2) continue;
-    const species = SPECIES[kind]!.id;
-    const progress = Math.min(1, (state.breed[species] ?? 0) + dt / 36_000);
-    state.breed[species] = progress;
-    if (progress < 1) continue;
-    const first = state.fish[parent[kind]!];
-    if (!first || state.fish.length > capacity - 3 || counts[kind]! >= 4) continue;
-    state.breed[species] = 0;
-    const baby = newFish(state.nextId++, species, first.x, first.y, t, 0);
-    state.fish.push(baby);
-    counts[kind]!++;
-    if (world) world.events.push({ type: "birth", fishId: baby.id });
-    if (report) report.births++;
-  }
-}
-
-/** Catches up a gap (ms) in 10-second ecology ticks, at most seven days of it. */
-export function catchUp(game: AquariumGame, gap: number): AbsenceReport {
-  const { state, world } = game;
-  for (const flake of world.flakes) {
-    if (!flake.active) continue;
-    flake.active = false;
-    addWaste(state, WASTE_PER_FLAKE);
-  }
-  for (const pearl of world.glitters) pearl.active = false;
-  const report: AbsenceReport = {
-    ms: gap,
-    pearls: 0,
-    births: 0,
-    waterBefore: state.water,
-    waterAfter: state.water,
-    algaeAfter: state.algae,
-    hungry: 0,
-    sleepy: 0,
-  };
-  const span = clamp(gap, 0, MAX_CATCH_UP_MS);
-  const start = state.lastSeen;
-  // The day factor reads only the local hour and minute: work it out once a minute.
-  let minute = NaN;
-  let day = 0;
-  // Nothing bought or sold during a catch-up: the decor bonus stays as it is.
-  const bonus = decorBonus(state);
-  for (let done = 0; done < span;) {
-    const length = Math.min(CATCH_UP_TICK_MS, span - done);
-    const t = start + done;
-    if (Math.floor(t / 60_000) !== minute) {
-      minute = Math.floor(t / 60_000);
-      day = dayFactor(t);
-    }
-    tickAtDay(state, length / 1000, t, day, bonus, undefined, report);
-    done += length;
-  }
-  state.lastSeen += gap;
-  world.day = dayFactor(state.lastSeen);
-  for (const fish of state.fish) {
-    const motion = world.motion.get(fish.id);
-    if (motion) {
-      motion.px = fish.x;
-      motion.py = fish.y;
-    }
-  }
-  report.waterAfter = state.water;
-  report.algaeAfter = state.algae;
-  report.hungry = state.fish.filter((f) => f.hunger < 0.3).length;
-  report.sleepy = state.fish.filter(isExhausted).length;
-  return report;
 }

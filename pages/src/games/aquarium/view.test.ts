@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { frameInterval, isFrameDue } from "./frameClock";
 import { newFish } from "./save";
 import { absenceLines, fishStatus, timeOfDayKey, wasteKey } from "./shown";
-import type { AbsenceReport } from "./simulation";
+import type { AbsenceReport } from "./ecology";
 import { descriptionOf, durationText, nameOf, text } from "./texts";
 
 const MIN = 60_000;

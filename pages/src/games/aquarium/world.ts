@@ -1,5 +1,6 @@
 // The transient side of a game: world size, pools, motion records and the seeded generator.
 import { clamp, dayFactor, floorLine } from "./derived";
+import { Ecology } from "./ecology";
 import { mulberry32 } from "./random";
 import type { AquariumSave, FishRecord } from "./save";
 
@@ -50,6 +51,8 @@ export interface AquariumWorld {
   motion: Map<number, FishMotion>;
   rngState: number;
   events: AquariumEvent[];
+  /** The working space of the once-a-second ecology tick. */
+  ecology: Ecology;
 }
 
 export interface AquariumGame {
@@ -101,6 +104,7 @@ export function createAquariumGame(
     motion: new Map(),
     rngState: seed | 0,
     events: [],
+    ecology: new Ecology(),
   };
   const game = { state: save, world };
   resizeWorld(game, w, h);
