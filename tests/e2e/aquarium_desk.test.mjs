@@ -179,17 +179,23 @@ test(
         await probe.pageReady("desk-0", ".aquarium.compact canvas.scene"),
         `the game appears: ${probe.output().stderr}`,
       );
-      // Wait until frames have been drawn, then take the canvas as the engine drew it.
+      // Take the canvas as the engine drew it, once it is sized and the scene is
+      // on it: a loaded machine may take a while to draw the first frames.
       const picture = await probe.run(
         "desk-0",
         `const canvas = document.querySelector(".aquarium canvas.scene");
-       for (let i = 0; i < 100 && !(canvas.width > 100); i++) await new Promise((r) => setTimeout(r, 100));
-       await new Promise((r) => setTimeout(r, 1500));
-       const ctx = canvas.getContext("2d");
-       const data = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-       const colours = new Set();
-       for (let i = 0; i < data.length; i += 4 * 53) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-       return { png: canvas.toDataURL("image/png"), colours: colours.size, width: canvas.width };`,
+       const look = () => {
+         const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+         const colours = new Set();
+         for (let i = 0; i < data.length; i += 4 * 53) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+         return { png: canvas.toDataURL("image/png"), colours: colours.size, width: canvas.width };
+       };
+       let seen = look();
+       for (let i = 0; i < 600 && !(seen.width > 100 && seen.colours > 50); i++) {
+         await new Promise((r) => setTimeout(r, 100));
+         seen = look();
+       }
+       return seen;`,
       );
       assert.ok(picture.width > 100, `the canvas is sized (${picture.width})`);
       assert.ok(

@@ -282,15 +282,31 @@ describe("the view", () => {
     assert.deepEqual(await page.evaluate(() => window.idleWarView.calls), [
       "expand",
     ]);
-    const before = await page.evaluate(() => window.idleWarView.saves.length);
-    await page.evaluate(() => (window.idleWarView.props.active = false));
+    // Counted and stopped in one go, so that no frame can save in between.
+    const before = await page.evaluate(() => {
+      const count = window.idleWarView.saves.length;
+      window.idleWarView.props.active = false;
+      return count;
+    });
     await page.waitForFunction(
       (n) => window.idleWarView.saves.length > n,
       before,
     );
     const stopped = await lastSave(page);
-    await page.waitForTimeout(300);
-    // Nothing advances while stopped.
+    // Nothing advances while stopped: a running game would have saved again
+    // within a second and thirty frames.
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const start = performance.now();
+          let frames = 0;
+          const next = (now) => {
+            if (++frames >= 30 && now - start > 1200) resolve();
+            else requestAnimationFrame(next);
+          };
+          requestAnimationFrame(next);
+        }),
+    );
     assert.equal(
       await page.evaluate(() => window.idleWarView.saves.length),
       before + 1,

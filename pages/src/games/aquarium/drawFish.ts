@@ -1,6 +1,7 @@
 // The fish model: about 100 units long, facing right, nose at positive x, centred on 0,0.
 import type { BodyShape, Species, TailShape } from "./catalogue";
 import type { Palette } from "./palettes";
+import { turned } from "./turnedPath";
 
 type Ctx = CanvasRenderingContext2D;
 
@@ -50,42 +51,51 @@ function circle(ctx: Ctx, x: number, y: number, r: number, fill: string): void {
   ctx.fill();
 }
 
-function tail(ctx: Ctx, kind: TailShape, a: number, phase: number): void {
+/** The tail, hinged at (hinge, 0) and turned by the swing. */
+function tail(
+  ctx: Ctx,
+  kind: TailShape,
+  a: number,
+  phase: number,
+  hinge: number,
+  swing: number,
+): void {
   ctx.beginPath();
+  const path = turned.begin(ctx, hinge, 0, swing);
   switch (kind) {
     case "fan":
-      ctx.moveTo(0, -3);
-      ctx.quadraticCurveTo(-12, -a * 0.5, -28, -a);
-      ctx.quadraticCurveTo(-22, 0, -28, a);
-      ctx.quadraticCurveTo(-12, a * 0.5, 0, 3);
+      path.moveTo(0, -3);
+      path.quadraticCurveTo(-12, -a * 0.5, -28, -a);
+      path.quadraticCurveTo(-22, 0, -28, a);
+      path.quadraticCurveTo(-12, a * 0.5, 0, 3);
       break;
     case "fork":
-      ctx.moveTo(0, -3);
-      ctx.quadraticCurveTo(-12, -a * 0.45, -30, -1.05 * a);
-      ctx.quadraticCurveTo(-24, -a * 0.35, -16, 0);
-      ctx.quadraticCurveTo(-24, a * 0.35, -30, 1.05 * a);
-      ctx.quadraticCurveTo(-12, a * 0.45, 0, 3);
+      path.moveTo(0, -3);
+      path.quadraticCurveTo(-12, -a * 0.45, -30, -1.05 * a);
+      path.quadraticCurveTo(-24, -a * 0.35, -16, 0);
+      path.quadraticCurveTo(-24, a * 0.35, -30, 1.05 * a);
+      path.quadraticCurveTo(-12, a * 0.45, 0, 3);
       break;
     case "veil": {
       const r1 = Math.sin(phase - 1.2) * 9;
       const r2 = Math.sin(phase - 2.2) * 12;
-      ctx.moveTo(0, -4);
-      ctx.bezierCurveTo(-18, -1.5 * a, -46, -1.5 * a + r1, -64, -0.7 * a + r2);
-      ctx.quadraticCurveTo(-50 + r1 * 0.5, r2 * 0.3, -62, 0.7 * a + r2);
-      ctx.bezierCurveTo(-46, 1.5 * a + r1, -18, 1.5 * a, 0, 4);
+      path.moveTo(0, -4);
+      path.bezierCurveTo(-18, -1.5 * a, -46, -1.5 * a + r1, -64, -0.7 * a + r2);
+      path.quadraticCurveTo(-50 + r1 * 0.5, r2 * 0.3, -62, 0.7 * a + r2);
+      path.bezierCurveTo(-46, 1.5 * a + r1, -18, 1.5 * a, 0, 4);
       break;
     }
     case "round":
-      ctx.moveTo(0, -4);
-      ctx.quadraticCurveTo(-8, -a * 0.9, -20, -a * 0.85);
-      ctx.bezierCurveTo(-32, -a * 0.6, -32, a * 0.6, -20, a * 0.85);
-      ctx.quadraticCurveTo(-8, a * 0.9, 0, 4);
+      path.moveTo(0, -4);
+      path.quadraticCurveTo(-8, -a * 0.9, -20, -a * 0.85);
+      path.bezierCurveTo(-32, -a * 0.6, -32, a * 0.6, -20, a * 0.85);
+      path.quadraticCurveTo(-8, a * 0.9, 0, 4);
       break;
     case "tiny":
-      ctx.moveTo(0, -2);
-      ctx.lineTo(-13, -9);
-      ctx.quadraticCurveTo(-9, 0, -13, 9);
-      ctx.lineTo(0, 2);
+      path.moveTo(0, -2);
+      path.lineTo(-13, -9);
+      path.quadraticCurveTo(-9, 0, -13, 9);
+      path.lineTo(0, 2);
       break;
   }
   ctx.closePath();
@@ -96,7 +106,7 @@ function fins(ctx: Ctx, spec: Species, o: number, phase: number): void {
   const f = 4 * Math.sin(phase - 0.8);
   ctx.beginPath();
   if (spec.shape === "disc") {
-    for (const side of [-1, 1]) {
+    for (const side of SIDES) {
       ctx.moveTo(18, side * 0.8 * o);
       ctx.quadraticCurveTo(-2, side * 2.05 * o, -26 + f, side * 1.8 * o);
       ctx.quadraticCurveTo(-30, side * 1.1 * o, -32, side * 0.45 * o);
@@ -129,75 +139,186 @@ function fins(ctx: Ctx, spec: Species, o: number, phase: number): void {
   ctx.fill();
 }
 
-function bodyPath(ctx: Ctx, shape: BodyShape, o: number): void {
+function bodyPath(path: CanvasPath, shape: BodyShape, o: number): void {
   const nose = shape === "torpedo" ? 56 : shape === "disc" ? 44 : 50;
   const root = shape === "disc" ? -36 : -40;
   const front = shape === "round" || shape === "puff" ? 0.95 : 0.75;
   const neck = shape === "disc" ? 0.3 : 0.2;
-  ctx.beginPath();
-  ctx.moveTo(nose, 0);
-  ctx.bezierCurveTo(nose, -front * o, nose * 0.45, -o, 0, -o);
-  ctx.bezierCurveTo(root * 0.55, -o, root + 6, -o * 0.45, root, -o * neck);
-  ctx.lineTo(root, o * neck);
-  ctx.bezierCurveTo(root + 6, o * 0.45, root * 0.55, o, 0, o);
-  ctx.bezierCurveTo(nose * 0.45, o, nose, front * o, nose, 0);
-  ctx.closePath();
+  path.moveTo(nose, 0);
+  path.bezierCurveTo(nose, -front * o, nose * 0.45, -o, 0, -o);
+  path.bezierCurveTo(root * 0.55, -o, root + 6, -o * 0.45, root, -o * neck);
+  path.lineTo(root, o * neck);
+  path.bezierCurveTo(root + 6, o * 0.45, root * 0.55, o, 0, o);
+  path.bezierCurveTo(nose * 0.45, o, nose, front * o, nose, 0);
+  path.closePath();
 }
 
-function pattern(ctx: Ctx, spec: Species, p: Palette, o: number): void {
-  ctx.fillStyle = p.accent;
-  switch (spec.pattern) {
-    case "stripes":
-      ctx.fillRect(-44, -0.22 * o, 100, 0.2 * o);
-      ctx.fillRect(-44, 0.2 * o, 100, 0.13 * o);
-      break;
-    case "bars":
-      for (const x of [-22, -2, 18]) ctx.fillRect(x - 3, -1.2 * o, 6, 2.4 * o);
-      break;
-    case "spots":
-      for (const [x, y] of SPOTS) circle(ctx, x, y * o, 3.6, p.accent);
-      break;
-    case "dots":
-      for (const [x, y] of SPOTS) circle(ctx, 0.9 * x, 0.9 * y * o, 1.9, p.accent);
-      break;
-    case "glowline":
-      ctx.lineCap = "round";
-      ctx.beginPath();
-      ctx.moveTo(-38, -0.05 * o);
-      ctx.lineTo(40, -0.05 * o);
-      ctx.strokeStyle = p.accentSoft;
-      ctx.lineWidth = 0.3 * o;
-      ctx.stroke();
-      ctx.strokeStyle = p.accent;
-      ctx.lineWidth = 0.11 * o;
-      ctx.stroke();
-      break;
-    case "bands":
-      for (const x of [-24, 6, 32]) {
-        ctx.fillStyle = p.dark;
-        ctx.fillRect(x - 7, -1.2 * o, 14, 2.4 * o);
-        ctx.fillStyle = p.accent;
-        ctx.fillRect(x - 5, -1.2 * o, 10, 2.4 * o);
-      }
-      break;
-    case "none":
-      break;
+/** Dots of one colour as one path (they never overlap). */
+function dots(path: CanvasPath, scale: number, o: number, r: number): void {
+  for (const [x, y] of SPOTS) {
+    path.moveTo(scale * x + r, scale * y * o);
+    path.arc(scale * x, scale * y * o, r, 0, Math.PI * 2);
   }
 }
 
-function eye(ctx: Ctx, x: number, y: number, r: number, sleep: number): void {
+/** Upright bars of one colour, centred on each x, as one path. */
+function bars(path: CanvasPath, xs: readonly number[], width: number, o: number): void {
+  for (const x of xs) path.rect(x - width / 2, -1.2 * o, width, 2.4 * o);
+}
+
+const BAR_XS = [-22, -2, 18] as const;
+const SIDES = [-1, 1] as const;
+const BAND_XS = [-24, 6, 32] as const;
+
+function ellipsePath(x: number, y: number, rx: number, ry: number, rotation = 0): Path2D {
+  const path = new Path2D();
+  path.ellipse(x, y, rx, ry, rotation, 0, Math.PI * 2);
+  return path;
+}
+
+function circlePath(x: number, y: number, r: number): Path2D {
+  const path = new Path2D();
+  path.arc(x, y, r, 0, Math.PI * 2);
+  return path;
+}
+
+/** An eye: open, its white ball, pupil and glint; shut, a downward arc. */
+interface EyePaths {
+  ball: Path2D;
+  pupil: Path2D;
+  glint: Path2D;
+  shut: Path2D;
+}
+
+function eyePaths(x: number, y: number, r: number): EyePaths {
+  const shut = new Path2D();
+  shut.arc(x, y - r * 0.3, r * 0.8, 0.15 * Math.PI, 0.85 * Math.PI);
+  return {
+    ball: circlePath(x, y, r),
+    pupil: circlePath(x + 0.2 * r, y, 0.58 * r),
+    glint: circlePath(x + 0.4 * r, y - 0.3 * r, 0.22 * r),
+    shut,
+  };
+}
+
+function drawEye(ctx: Ctx, eye: EyePaths, sleep: number): void {
   if (sleep > 0.6) {
-    ctx.beginPath();
-    ctx.arc(x, y - r * 0.3, r * 0.8, 0.15 * Math.PI, 0.85 * Math.PI);
     ctx.strokeStyle = "rgba(20,20,30,0.85)";
     ctx.lineWidth = 2;
-    ctx.stroke();
+    ctx.stroke(eye.shut);
     return;
   }
-  circle(ctx, x, y, r, "#f8fbff");
-  circle(ctx, x + 0.2 * r, y, 0.58 * r, "#101421");
-  circle(ctx, x + 0.4 * r, y - 0.3 * r, 0.22 * r, "#ffffff");
+  ctx.fillStyle = "#f8fbff";
+  ctx.fill(eye.ball);
+  ctx.fillStyle = "#101421";
+  ctx.fill(eye.pupil);
+  ctx.fillStyle = "#ffffff";
+  ctx.fill(eye.glint);
 }
+
+/**
+ * The parts of a species' fish that never move in its own frame (body, what lies on it,
+ * gill and eye), made once: each frame then fills ready paths instead of building them.
+ */
+interface StillParts {
+  body: Path2D;
+  belly: Path2D;
+  /** The pattern in the accent colour, and for bands the dark bands beneath it. */
+  accent?: Path2D;
+  dark?: Path2D;
+  /** The glowing line, stroked soft and wide, then sharp and narrow. */
+  glowline?: Path2D;
+  shade: Path2D;
+  sheen: Path2D;
+  gill: Path2D;
+  eye: EyePaths;
+}
+
+function patternPaths(spec: Species, o: number): Pick<StillParts, "accent" | "dark" | "glowline"> {
+  const accent = new Path2D();
+  switch (spec.pattern) {
+    case "stripes":
+      accent.rect(-44, -0.22 * o, 100, 0.2 * o);
+      accent.rect(-44, 0.2 * o, 100, 0.13 * o);
+      return { accent };
+    case "bars":
+      bars(accent, BAR_XS, 6, o);
+      return { accent };
+    case "spots":
+      dots(accent, 1, o, 3.6);
+      return { accent };
+    case "dots":
+      dots(accent, 0.9, o, 1.9);
+      return { accent };
+    case "glowline": {
+      const glowline = new Path2D();
+      glowline.moveTo(-38, -0.05 * o);
+      glowline.lineTo(40, -0.05 * o);
+      return { glowline };
+    }
+    case "bands": {
+      // Each accent core lies inside its own dark band and the bands are apart, so the
+      // dark ones can go first together.
+      const dark = new Path2D();
+      bars(dark, BAND_XS, 14, o);
+      bars(accent, BAND_XS, 10, o);
+      return { accent, dark };
+    }
+    case "none":
+      return {};
+  }
+}
+
+function stillParts(spec: Species): StillParts {
+  const o = halfHeight(spec.shape);
+  const body = new Path2D();
+  bodyPath(body, spec.shape, o);
+  const gill = new Path2D();
+  gill.arc(26, 0, 0.62 * o, -0.95, 0.95);
+  const ex = spec.shape === "torpedo" ? 40 : spec.shape === "disc" ? 26 : 32;
+  return {
+    body,
+    belly: ellipsePath(6, 0.8 * o, 52, 0.62 * o),
+    ...patternPaths(spec, o),
+    shade: ellipsePath(0, -1.15 * o, 62, 0.55 * o),
+    sheen: ellipsePath(16, -0.45 * o, 22, 0.16 * o, -0.08),
+    gill,
+    eye: eyePaths(ex, -Math.min(0.25 * o, 9), spec.shape === "torpedo" ? 5.5 : 7.5),
+  };
+}
+
+const stillPartsById = new Map<string, StillParts>();
+
+function stillPartsOf(spec: Species): StillParts {
+  let parts = stillPartsById.get(spec.id);
+  if (!parts) {
+    parts = stillParts(spec);
+    stillPartsById.set(spec.id, parts);
+  }
+  return parts;
+}
+
+function drawPattern(ctx: Ctx, parts: StillParts, p: Palette, o: number): void {
+  if (parts.dark) {
+    ctx.fillStyle = p.dark;
+    ctx.fill(parts.dark);
+  }
+  if (parts.accent) {
+    ctx.fillStyle = p.accent;
+    ctx.fill(parts.accent);
+  }
+  if (parts.glowline) {
+    ctx.lineCap = "round";
+    ctx.strokeStyle = p.accentSoft;
+    ctx.lineWidth = 0.3 * o;
+    ctx.stroke(parts.glowline);
+    ctx.strokeStyle = p.accent;
+    ctx.lineWidth = 0.11 * o;
+    ctx.stroke(parts.glowline);
+  }
+}
+
+let eelEye: EyePaths | undefined;
 
 function eel(ctx: Ctx, p: Palette, phase: number, sleep: number): void {
   const wave = 7 * (1 - 0.6 * sleep);
@@ -209,7 +330,8 @@ function eel(ctx: Ctx, p: Palette, phase: number, sleep: number): void {
     if (i > 0 && i % 2 === 0) circle(ctx, x, y - r * 0.25, Math.max(1.2, r * 0.28), p.accent);
   }
   ellipse(ctx, 46, 3, 7, 4, 0, p.belly);
-  eye(ctx, 50, -3, 4.2, sleep);
+  eelEye ??= eyePaths(50, -3, 4.2);
+  drawEye(ctx, eelEye, sleep);
 }
 
 /** Draws the fish with the context's transform placing the model. */
@@ -225,32 +347,28 @@ export function drawFishModel(
     return;
   }
   const o = halfHeight(spec.shape);
+  const parts = stillPartsOf(spec);
   const swing = Math.sin(phase) * (0.32 - 0.2 * sleep);
   ctx.fillStyle = p.fin;
-  ctx.save();
-  ctx.translate(spec.shape === "disc" ? -33 : -37, 0);
-  ctx.rotate(swing);
-  tail(ctx, spec.tail, Math.max(13, 0.8 * o), phase);
-  ctx.restore();
+  tail(ctx, spec.tail, Math.max(13, 0.8 * o), phase, spec.shape === "disc" ? -33 : -37, swing);
   fins(ctx, spec, o, phase);
 
-  bodyPath(ctx, spec.shape, o);
   ctx.fillStyle = p.body;
-  ctx.fill();
+  ctx.fill(parts.body);
   ctx.save();
-  ctx.clip();
-  ellipse(ctx, 6, 0.8 * o, 52, 0.62 * o, 0, p.belly);
-  pattern(ctx, spec, p, o);
-  ellipse(ctx, 0, -1.15 * o, 62, 0.55 * o, 0, "rgba(0,10,30,0.14)");
-  ellipse(ctx, 16, -0.45 * o, 22, 0.16 * o, -0.08, "rgba(255,255,255,0.16)");
+  ctx.clip(parts.body);
+  ctx.fillStyle = p.belly;
+  ctx.fill(parts.belly);
+  drawPattern(ctx, parts, p, o);
+  ctx.fillStyle = "rgba(0,10,30,0.14)";
+  ctx.fill(parts.shade);
+  ctx.fillStyle = "rgba(255,255,255,0.16)";
+  ctx.fill(parts.sheen);
   ctx.restore();
 
-  ctx.beginPath();
-  ctx.arc(26, 0, 0.62 * o, -0.95, 0.95);
   ctx.strokeStyle = "rgba(0,0,0,0.18)";
   ctx.lineWidth = 1.6;
-  ctx.stroke();
+  ctx.stroke(parts.gill);
   ellipse(ctx, 12, 0.38 * o, 10, 4, 0.7 + 0.45 * Math.sin(1.7 * phase), p.fin);
-  const ex = spec.shape === "torpedo" ? 40 : spec.shape === "disc" ? 26 : 32;
-  eye(ctx, ex, -Math.min(0.25 * o, 9), spec.shape === "torpedo" ? 5.5 : 7.5, sleep);
+  drawEye(ctx, parts.eye, sleep);
 }

@@ -1,5 +1,6 @@
 // Plants, drawn at their base point; T is the frame time and A the sway amplitude.
 import { hashNoise as h } from "./hashNoise";
+import { turned } from "./turnedPath";
 
 type Ctx = CanvasRenderingContext2D;
 type PlantDrawer = (ctx: Ctx, x: number, y: number, T: number, A: number) => void;
@@ -24,41 +25,38 @@ function grass(ctx: Ctx, x: number, y: number, T: number, A: number): void {
   }
 }
 
+/** The centre of a kelp ribbon at point k of 15, bent more towards the tip. */
+function kelpCentre(bx: number, i: number, k: number, T: number, A: number): number {
+  return bx + 14 * A * Math.sin(0.7 * T + 0.45 * k + 1.3 * i) * Math.pow(k / 14, 1.2);
+}
+
+function kelpHalfWidth(k: number): number {
+  return 7 * (1 - 0.55 * (k / 14)) + 1;
+}
+
 function kelp(ctx: Ctx, x: number, y: number, T: number, A: number): void {
-  const left: [number, number][] = [];
-  const right: [number, number][] = [];
   for (let i = 0; i < 4; i++) {
     const bx = x - 24 + 15 * i;
     const height = 230 + 150 * h(i + 40);
-    left.length = 0;
-    right.length = 0;
-    for (let k = 0; k < 15; k++) {
-      const n = k / 14;
-      const cx = bx + 14 * A * Math.sin(0.7 * T + 0.45 * k + 1.3 * i) * Math.pow(n, 1.2);
-      const half = 7 * (1 - 0.55 * n) + 1;
-      left.push([cx - half, y - n * height]);
-      right.push([cx + half, y - n * height]);
-    }
     ctx.beginPath();
-    ctx.moveTo(left[0]![0], left[0]![1]);
-    for (const [px, py] of left) ctx.lineTo(px, py);
-    for (let k = right.length - 1; k >= 0; k--) ctx.lineTo(right[k]![0], right[k]![1]);
+    ctx.moveTo(kelpCentre(bx, i, 0, T, A) - kelpHalfWidth(0), y);
+    // Up the left edge and back down the right one.
+    for (let k = 0; k < 15; k++)
+      ctx.lineTo(kelpCentre(bx, i, k, T, A) - kelpHalfWidth(k), y - (k / 14) * height);
+    for (let k = 14; k >= 0; k--)
+      ctx.lineTo(kelpCentre(bx, i, k, T, A) + kelpHalfWidth(k), y - (k / 14) * height);
     ctx.closePath();
     ctx.fillStyle = i % 2 === 0 ? "rgba(84,150,70,0.92)" : "rgba(60,120,58,0.92)";
     ctx.fill();
   }
 }
 
+/** Adds a leaf from its base (x, y) along the angle to the path; the caller fills. */
 function leaf(ctx: Ctx, x: number, y: number, angle: number, length: number, width: number): void {
-  ctx.save();
-  ctx.translate(x, y);
-  ctx.rotate(angle);
-  ctx.beginPath();
-  ctx.moveTo(0, 0);
-  ctx.quadraticCurveTo(width, -length * 0.5, 0, -length);
-  ctx.quadraticCurveTo(-width, -length * 0.5, 0, 0);
-  ctx.fill();
-  ctx.restore();
+  const path = turned.begin(ctx, x, y, angle);
+  path.moveTo(0, 0);
+  path.quadraticCurveTo(width, -length * 0.5, 0, -length);
+  path.quadraticCurveTo(-width, -length * 0.5, 0, 0);
 }
 
 function fern(ctx: Ctx, x: number, y: number, T: number, A: number): void {
@@ -76,7 +74,9 @@ function fern(ctx: Ctx, x: number, y: number, T: number, A: number): void {
     ctx.strokeStyle = "#3e8d4c";
     ctx.lineWidth = 2.2;
     ctx.stroke();
+    // The leaflets of a frond share one colour: one path, one fill.
     ctx.fillStyle = "#59ad5a";
+    ctx.beginPath();
     for (let j = 1; j <= 6; j++) {
       const t = j / 7;
       const px = (1 - t) * (1 - t) * x + 2 * (1 - t) * t * cx + t * t * tipX;
@@ -84,6 +84,7 @@ function fern(ctx: Ctx, x: number, y: number, T: number, A: number): void {
       const side = j % 2 === 0 ? 1 : -1;
       leaf(ctx, px, py, angle + side * 1.0, 16 * (1 - 0.5 * t), 4.5);
     }
+    ctx.fill();
   }
 }
 
@@ -92,7 +93,9 @@ function rosette(ctx: Ctx, x: number, y: number, T: number, A: number): void {
     const angle = -1.3 + 0.37 * i + (7 * A * Math.sin(0.8 * T + 0.8 * i)) / 100;
     const length = 70 + 60 * h(i + 100);
     ctx.fillStyle = i % 2 === 0 ? "#4a9a48" : "#6fbd5c";
+    ctx.beginPath();
     leaf(ctx, x, y, angle, length, 13);
+    ctx.fill();
   }
 }
 
@@ -113,8 +116,10 @@ function redweed(ctx: Ctx, x: number, y: number, T: number, A: number): void {
       ctx.stroke();
       ctx.fillStyle = "#e07a4f";
       const size = 14 * (1 - (0.4 * k) / 9);
+      ctx.beginPath();
       leaf(ctx, nx, ny, -1.1, size, 4);
       leaf(ctx, nx, ny, 1.1, size, 4);
+      ctx.fill();
       px = nx;
       py = ny;
     }
