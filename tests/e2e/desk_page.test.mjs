@@ -188,6 +188,65 @@ test("fences show their items, a portal follows its folder, and both themes look
   }
 });
 
+test("a fence body holding more tiles than it shows scrolls under the pointer and keeps its place", async () => {
+  const files = Array.from(
+    { length: 30 },
+    (_, i) => `f${String(i).padStart(2, "0")}.txt`,
+  );
+  const prepared = prepareHome(files);
+  const host = await startHost({ home: prepared.home, env: prepared.env });
+  const d = (name) => join(prepared.desktop, name);
+  try {
+    await writeDoc(host, "settings", { welcomed: true });
+    await writeDoc(host, "layout", {
+      version: 1,
+      hidden: false,
+      loose: {},
+      fences: [fence("many", { x: 300, y: 60, items: files.map(d) })],
+    });
+    const page = await openDesk(host);
+    const last = page.locator(
+      `[data-fence="many"] [data-path="${d("f29.txt")}"]`,
+    );
+    const body = page.locator('[data-fence="many"] [role="list"]');
+    await page.locator('[data-fence="many"] [data-path]').first().waitFor();
+    assert.equal(await last.count(), 0, "rows out of view are not drawn");
+
+    // The wheel over the body scrolls it, and the rows come into view.
+    const box = await body.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    const inView = async () => {
+      if ((await last.count()) === 0) return false;
+      const tile = await last.boundingBox();
+      return (
+        tile !== null &&
+        tile.y >= box.y - 1 &&
+        tile.y + tile.height <= box.y + box.height + 1
+      );
+    };
+    assert.ok(
+      await waitFor(async () => {
+        await page.mouse.wheel(0, 200);
+        return inView();
+      }),
+      "the last row is scrolled into view",
+    );
+    const scrolled = await body.evaluate((el) => el.scrollTop);
+    assert.ok(scrolled > 0);
+
+    // Once the pointer leaves, the body stays where it was scrolled to.
+    await page.mouse.move(5, 700);
+    await page.waitForFunction(
+      () => !document.querySelector('[data-fence="many"] [role="list"]:hover'),
+    );
+    assert.equal(await body.evaluate((el) => el.scrollTop), scrolled);
+    assert.ok(await inView(), "the last row stays drawn and in view");
+  } finally {
+    await host.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+});
+
 test("a fence moved to the other monitor by one window is shown by the other window", async (t) => {
   const server = await startXorg();
   if (server.skip) return t.skip(server.skip);

@@ -1,0 +1,153 @@
+// The desk page with the big desktop in the product's own desk window (the
+// probe build: the product plus a hook that runs script in its pages), as
+// users see it: the host, its web view settings and its drawing mode. Each
+// run starts the product afresh and measures
+// - the first frame with tiles: from the host's start, from the page's
+//   navigation start (right after the window and its view are made) and
+//   from the desktop listing's arrival in the page (split into making the
+//   elements and drawing them), and when the listing arrived; and the CPU
+//   time all threads of the web process had used by then (its start
+//   included), which the machine's load inflates less than the wall time;
+// - the time until every visible icon has loaded, and the icon requests;
+// - the frame times of a fence dragged for 2 s by script in the page;
+// - the PSS of the host and its web processes, after the drag.
+// A plain CPU loop timed before and after, against the same loop on an idle
+// machine, gives the machine's slow-down factor.
+// Prints one line per run and the medians; gates nothing.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+//     node bench/desk_page/product_window.mjs [runs]
+import { readFileSync, rmSync } from "node:fs";
+import { startProbe } from "../../tests/e2e/support/probe.mjs";
+import { waitFor } from "../../tests/e2e/support/host.mjs";
+import { nameOf, pssKiB, tree } from "../desk_memory/pss.mjs";
+import {
+  cpuLoop,
+  dragInPage,
+  DRAG_MS,
+  iconAndDragFigures,
+  iconFigures,
+  median,
+  prepareBigDesk,
+  storeDocuments,
+} from "./bigDesk.mjs";
+
+const RUNS = Number(process.argv[2] ?? 3);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// In the page: the start-up marks, in the page's clock and the epoch.
+const MARKS = `
+  const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+  return {
+    origin: performance.timeOrigin,
+    listed: at("desk-listed"),
+    built: at("desk-built"),
+    drawn: at("desk-drawn"),
+  };`;
+
+const call = (fn, ...args) =>
+  `return await (${fn.toString()})(...${JSON.stringify(args)});`;
+
+// CPU time a process has used so far (user and system), in ms: what the
+// first frame cost whatever share of the machine the process got.
+function cpuMs(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;
+  } catch {
+    return NaN;
+  }
+}
+
+function pssByProcess(root) {
+  const byName = {};
+  for (const pid of tree(root)) {
+    const name = nameOf(pid);
+    byName[name] = (byName[name] ?? 0) + pssKiB(pid) / 1024;
+  }
+  return byName;
+}
+
+async function oneRun() {
+  const { prepared, layout } = prepareBigDesk();
+  storeDocuments(prepared, layout);
+  const started = Date.now();
+  const probe = await startProbe({ home: prepared.home, env: prepared.env });
+  try {
+    let marks;
+    const drawn = await waitFor(
+      async () => {
+        try {
+          marks = await probe.run("desk-0", MARKS);
+        } catch {
+          return false; // the window or its page is not there yet
+        }
+        return marks.drawn !== null;
+      },
+      { tries: 1200, delay: 50 },
+    );
+    if (!drawn) throw new Error("the desk was never drawn with its items");
+    const frameAt = marks.origin + marks.drawn;
+    // Read at once: the web process has done little else since its frame.
+    const web = tree(probe.child.pid).find((pid) =>
+      nameOf(pid).startsWith("WebKitWebProces"),
+    );
+    const webCpuAtFrameMs = cpuMs(web);
+    let icons;
+    await waitFor(
+      async () => (icons = await probe.run("desk-0", call(iconFigures))).done,
+      { tries: 600, delay: 50 },
+    );
+    await sleep(1500); // the page settles before the drag
+    const frames = await probe.run("desk-0", call(dragInPage, DRAG_MS));
+    await sleep(1000);
+    const pss = pssByProcess(probe.child.pid);
+    const total = Object.values(pss).reduce((a, b) => a + b, 0);
+    return {
+      fromHostStartMs: Math.round(frameAt - started),
+      fromNavigationMs: Math.round(marks.drawn),
+      fromListingMs: Math.round(marks.drawn - marks.listed),
+      listingAtMs: Math.round(marks.listed),
+      buildMs: Math.round(marks.built - marks.listed),
+      webCpuAtFrameMs,
+      ...iconAndDragFigures(icons, marks.drawn, frames),
+      pssMB: +total.toFixed(1),
+      pssByProcess: Object.fromEntries(
+        Object.entries(pss).map(([k, v]) => [k, +v.toFixed(1)]),
+      ),
+    };
+  } finally {
+    await probe.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+}
+
+const before = cpuLoop();
+console.log(JSON.stringify({ cpuLoop: "before", ...before }));
+const rows = [];
+for (let i = 0; i < RUNS; i++) {
+  const row = await oneRun();
+  console.log(JSON.stringify(row));
+  rows.push(row);
+}
+const after = cpuLoop();
+console.log(JSON.stringify({ cpuLoop: "after", ...after }));
+const keys = [
+  "fromHostStartMs",
+  "fromNavigationMs",
+  "fromListingMs",
+  "listingAtMs",
+  "buildMs",
+  "webCpuAtFrameMs",
+  "iconsLoadedMs",
+  "dragP50Ms",
+  "dragP95Ms",
+  "pssMB",
+];
+console.log(
+  JSON.stringify({
+    medians: Object.fromEntries(
+      keys.map((k) => [k, median(rows.map((r) => r[k]))]),
+    ),
+  }),
+);
