@@ -12,6 +12,7 @@
 #include "files/dir_handle.h"
 #include "files/os_error.h"
 #include "files/path_text.h"
+#include "files/rename_no_replace.h"
 #include "files/transfer.h"
 #include "platform/os/os_name.h"
 #include "platform/os/unique_fd.h"
@@ -54,8 +55,22 @@ int copy_contents(int in, int out) {
   }
 }
 
+// A new hidden file in `folder` to copy into, and its path; nothing (with
+// the error) when none can be made.
+std::pair<UniqueFd, std::string> partial_file(const std::string& folder) {
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::string path = join_path(
+        folder, ".corvastel-copy-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd || errno != EEXIST || attempt == 100) return {std::move(fd), path};
+  }
+}
+
 // Copies one file's contents (links followed) to a new file; an existing
-// target is an error, never overwritten. Keeps the mode and the times.
+// target is an error, never overwritten. Keeps the mode and the times. The
+// bytes go to a hidden file that takes the target's name only once it is
+// whole, so a copy that breaks off (a full disk, the program ended) never
+// leaves part of a file under the item's name.
 std::optional<Failure> copy_file(const std::string& source, const std::string& target) {
   UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!in) return os_failure(errno);
@@ -63,12 +78,22 @@ std::optional<Failure> copy_file(const std::string& source, const std::string& t
   if (::fstat(in.get(), &info) != 0) return os_failure(errno);
   // A pipe or a device has no contents to copy, only a stream without end.
   if (!S_ISREG(info.st_mode)) return os_failure(EINVAL);
-  UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  const auto folder = parent_path(target);
+  if (!folder) return os_failure(EINVAL);
+  auto [out, partial] = partial_file(folder->empty() ? "." : *folder);
   if (!out) return os_failure(errno);
-  if (const int error = copy_contents(in.get(), out.get())) return os_failure(error);
-  ::fchmod(out.get(), info.st_mode & 07777);
-  const timespec times[2] = {info.st_atim, info.st_mtim};
-  ::futimens(out.get(), times);
+  int error = copy_contents(in.get(), out.get());
+  if (error == 0) {
+    ::fchmod(out.get(), info.st_mode & 07777);
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ::futimens(out.get(), times);
+    if (::close(out.release()) != 0) error = errno;
+  }
+  if (error == 0) error = rename_no_replace(partial, target);
+  if (error != 0) {
+    ::unlink(partial.c_str());
+    return os_failure(error);
+  }
   return std::nullopt;
 }
 

@@ -1,10 +1,13 @@
 // Renaming, new folders, moves, copies and the Trash, on real folders.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -406,6 +409,35 @@ TEST_F(FileOperations, CopyEndsOnLinkCyclesAndNeverCopiesIntoItself) {
   write_file(at("y.txt"), "old");
   EXPECT_EQ(copy_recursive(at("x.txt"), at("y.txt"))->text, os_error_text(EEXIST));
   EXPECT_EQ(read_file(at("y.txt")), "old");
+}
+
+// A copy that breaks off (here: a file-size limit, as a full disk would)
+// leaves nothing under the item's name, nor any part of it elsewhere: a
+// half-copied file under the real name would pass for the whole one.
+TEST_F(FileOperations, ACopyThatBreaksOffLeavesNothingBehind) {
+  make_dir("dest");
+  write_file(at("big.bin"), std::string(256 * 1024, 'b'));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{16 * 1024, 16 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(2);
+    const auto failure = copy_recursive(at("big.bin"), at("dest/big.bin"));
+    ::_exit(failure && failure->text == os_error_text(EFBIG) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the copy did not fail as a full disk";
+  EXPECT_TRUE(std::filesystem::is_empty(at("dest")));
+  EXPECT_EQ(read_file(at("big.bin")).size(), 256u * 1024);
+
+  // Unlimited, the same copy is whole, under its name alone.
+  EXPECT_FALSE(copy_recursive(at("big.bin"), at("dest/big.bin")).has_value());
+  EXPECT_TRUE(read_file(at("dest/big.bin")) == read_file(at("big.bin")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("dest")),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(FileOperations, PathsHoldingNulAreRefusedNotCut) {
