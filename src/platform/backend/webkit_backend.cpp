@@ -10,6 +10,7 @@
 #include "platform/backend/web_view_backend.h"
 #include "platform/backend/webkit_navigation.h"
 #include "platform/backend/webkit_page_channel.h"
+#include "platform/backend/webkit_recovery.h"
 #include "platform/bridge/bridge.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/gobject_ptr.h"
@@ -68,19 +69,14 @@ class WebKitBackend final : public WebViewBackend {
     WebKitWebView* web_view = WEBKIT_WEB_VIEW(view);
     connect_page_channel(app_, web_view, content.get(), page.label, origin);
     guard_navigation(app_, web_view, page.label, origin);
+    recover_after_process_end(web_view, page.url, page.token);
     if (settings.transparent) {
       const GdkRGBA clear{0, 0, 0, 0};
       webkit_web_view_set_background_color(web_view, &clear);
     }
     gtk_container_add(GTK_CONTAINER(window), view);
 
-    // The first request carries the token in a header; the answer sets the
-    // cookie that the page's own requests carry from then on.
-    WebKitURIRequest* request = webkit_uri_request_new(page.url.c_str());
-    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
-      soup_message_headers_replace(headers, "X-Corvastel-Token", page.token.c_str());
-    webkit_web_view_load_request(web_view, request);
-    g_object_unref(request);
+    load_page(web_view, page.url, page.token);
   }
 
   const char* name() const override { return "webkit"; }

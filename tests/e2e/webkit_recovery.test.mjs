@@ -1,0 +1,63 @@
+// A page whose web process ends unasked (a crash, or the system ending it for
+// its memory) is shown again in its window, working as before.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync } from "node:fs";
+import { startProbe } from "./support/probe.mjs";
+import { waitFor } from "./support/host.mjs";
+
+/** The web processes that the host started and that still run. */
+function webProcesses(hostPid) {
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      // "pid (comm) state ppid ...": the name may hold spaces, so read after ")".
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      const command = readFileSync(`/proc/${entry}/cmdline`, "utf8");
+      if (ppid === hostPid && command.includes("WebKitWebProcess"))
+        found.push(Number(entry));
+    } catch {
+      // The process ended while it was read.
+    }
+  }
+  return found;
+}
+
+test("a desk page whose web process is killed comes back and answers again", async () => {
+  const probe = await startProbe({ env: { LANG: "C" } });
+  try {
+    assert.ok(
+      await probe.pageReady("desk-0", "main.desk"),
+      "the desk page is shown",
+    );
+    const before = webProcesses(probe.child.pid);
+    assert.ok(before.length > 0, "the page has a web process");
+    for (const pid of before) process.kill(pid, "SIGKILL");
+
+    assert.ok(
+      await waitFor(() => {
+        const now = webProcesses(probe.child.pid);
+        return now.length > 0 && now.every((pid) => !before.includes(pid));
+      }),
+      "a new web process draws the page",
+    );
+    assert.ok(
+      await probe.pageReady("desk-0", "main.desk"),
+      "the page is shown again",
+    );
+    // The new page calls the host as the first one did, as its own window.
+    const answer = await probe.run(
+      "desk-0",
+      `return await window.webkit.messageHandlers.corvastel.postMessage(${JSON.stringify(
+        JSON.stringify({ command: "desk_info", args: {} }),
+      )});`,
+    );
+    assert.equal(answer.ok?.index, 0);
+    assert.equal(probe.child.exitCode, null, "the host runs on");
+  } finally {
+    const { code } = await probe.stop();
+    assert.equal(code, 0);
+  }
+});
