@@ -8,6 +8,10 @@ describe("renameTargetName", () => {
   const launcher = entry({ name: "firefox.desktop", label: "Firefox" });
   const untitled = entry({ name: "launcher", label: "Firefox" });
   const shownFolder = folder("projects.d", { label: "Projects" });
+  // Each stray byte of a name is an escape in the name and U+FFFD in the label.
+  const stray = "bad\u{10FFFF}name.txt";
+  const strayShown = entry({ name: stray, label: "bad\uFFFDname.txt" });
+  const strayHidden = entry({ name: stray, label: "bad\uFFFDname" });
   it.each([
     ["a new label keeps the hidden extension", hiddenExt, "summary", "summary.pdf"],
     [
@@ -21,6 +25,8 @@ describe("renameTargetName", () => {
     ["an empty text sends nothing", hiddenExt, "   ", null],
     ["a shown extension is replaced as typed", shownExt, "summary.txt", "summary.txt"],
     ["a launcher keeps its extension", launcher, "Browser", "Browser.desktop"],
+    ["stray bytes with the extension shown add nothing", strayShown, "good.txt", "good.txt"],
+    ["stray bytes with the extension hidden keep it", strayHidden, "good", "good.txt"],
     ["a label without an extension in the name adds nothing", untitled, "Notes", "Notes"],
     ["a folder shown by another name adds nothing", shownFolder, "Old", "Old"],
   ])("%s", (_, item, text, expected) => {
