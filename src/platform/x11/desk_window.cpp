@@ -5,12 +5,16 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <memory>
+
 #include "platform/runtime/windows.h"
+#include "platform/x11/desk_stacking.h"
 
 namespace corvastel::platform {
 namespace {
 
 constexpr const char* kGuardKey = "corvastel-desk-guard";
+constexpr const char* kStackingKey = "corvastel-desk-stacking";
 
 GdkWindow* x11_window(const Window& window) {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window.gtk()));
@@ -18,11 +22,39 @@ GdkWindow* x11_window(const Window& window) {
   return gdk_window;
 }
 
-void back_to_bottom(GtkWidget* widget) {
+DeskStackingGuard* stacking_of(GtkWidget* widget) {
+  return static_cast<DeskStackingGuard*>(g_object_get_data(G_OBJECT(widget), kStackingKey));
+}
+
+// The bottom of the stack, or, where another client draws the desktop, just
+// over that desktop window: lowering the desk window there would hide it.
+void back_in_place(GtkWidget* widget) {
   GdkWindow* gdk_window = gtk_widget_get_window(widget);
   if (!gdk_window) return;
   gtk_window_set_keep_below(GTK_WINDOW(widget), TRUE);
-  gdk_window_lower(gdk_window);
+  DeskStackingGuard* stacking = stacking_of(widget);
+  if (stacking && stacking->foreign_desktop_present()) {
+    stacking->keep_in_place();
+  } else {
+    gdk_window_lower(gdk_window);
+  }
+}
+
+void drop_stacking(gpointer guard) {
+  std::unique_ptr<DeskStackingGuard> ended(static_cast<DeskStackingGuard*>(guard));
+}
+
+// The guard needs the window's X11 id, so it lives from realizing to
+// unrealizing.
+void on_realize(GtkWidget* widget, gpointer) {
+  GdkWindow* gdk_window = gtk_widget_get_window(widget);
+  if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window)) return;
+  auto guard = DeskStackingGuard::start(gdk_x11_window_get_xid(gdk_window));
+  g_object_set_data_full(G_OBJECT(widget), kStackingKey, guard.release(), drop_stacking);
+}
+
+void on_unrealize(GtkWidget* widget, gpointer) {
+  g_object_set_data(G_OBJECT(widget), kStackingKey, nullptr);
 }
 
 // A window manager may drop the below state (a user's "always on top", a
@@ -30,14 +62,14 @@ void back_to_bottom(GtkWidget* widget) {
 gboolean on_state(GtkWidget* widget, GdkEventWindowState* event, gpointer) {
   if ((event->changed_mask & GDK_WINDOW_STATE_BELOW) &&
       !(event->new_window_state & GDK_WINDOW_STATE_BELOW)) {
-    back_to_bottom(widget);
+    back_in_place(widget);
   }
   return FALSE;
 }
 
 // A click raises the clicked window with most window managers.
 gboolean on_focus_in(GtkWidget* widget, GdkEvent*, gpointer) {
-  back_to_bottom(widget);
+  back_in_place(widget);
   return FALSE;
 }
 
@@ -61,6 +93,9 @@ void prepare_desk_window(Window& window) {
   gtk_widget_add_events(widget, GDK_FOCUS_CHANGE_MASK);
   g_signal_connect(widget, "window-state-event", G_CALLBACK(on_state), nullptr);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
+  g_signal_connect(widget, "realize", G_CALLBACK(on_realize), nullptr);
+  g_signal_connect(widget, "unrealize", G_CALLBACK(on_unrealize), nullptr);
+  if (gtk_widget_get_realized(widget)) on_realize(widget, nullptr);
 }
 
 void attach_desk_window(Window& window, NativeWindowId desktop) {
@@ -73,7 +108,7 @@ void attach_desk_window(Window& window, NativeWindowId desktop) {
   XSetTransientForHint(GDK_DISPLAY_XDISPLAY(display), gdk_x11_window_get_xid(gdk_window),
                        static_cast<::Window>(desktop));
   gdk_x11_display_error_trap_pop_ignored(display);
-  back_to_bottom(widget);
+  back_in_place(widget);
 }
 
 }  // namespace corvastel::platform

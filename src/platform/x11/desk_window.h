@@ -13,15 +13,19 @@ class Window;
 // The window's X11 id; nothing before it is realised or off X11.
 std::optional<NativeWindowId> native_window_id(const Window& window);
 
+// The desk window's place in the stack is the bottom, or, where another
+// client draws the desktop, just over that client's desktop window (as an
+// owned window stays over its owner): under every ordinary window, never
+// hidden by the desktop it lies on.
+
 // Before the window is first shown: the hints that a window manager reads
 // when it maps the window (desktop type, skip pager, keep below), and the
-// guard that sends the window back to the bottom whenever it is raised.
+// guards that send the window back to its place whenever it is raised, or a
+// desktop window of another client is mapped, raised or made anew over it.
 void prepare_desk_window(Window& window);
 
-// After it is shown: transient for `desktop` (another client's
-// desktop window) and moved to the bottom of the stack. Whatever restacks or
-// raises the window later, it goes back to the bottom (from the preparation
-// on). Failures are ignored.
+// After it is shown: transient for `desktop` (another client's desktop
+// window) and put back in its place. Failures are ignored.
 void attach_desk_window(Window& window, NativeWindowId desktop);
 
 }  // namespace corvastel::platform
