@@ -165,19 +165,22 @@ function startChild(display, command, args, env = {}) {
   };
 }
 
-/** Starts openbox and waits until it manages the screen. */
+/**
+ * Starts openbox and waits until it manages the screen: it publishes the work
+ * area once its start-up is over (a window mapped before that, right after
+ * it announces itself, has its map request dropped).
+ */
 export async function startOpenbox(display) {
   const configHome = mkdtempSync(join(tmpdir(), "corvastel-openbox-"));
   const wm = startChild(display, "openbox", ["--sm-disable"], {
     XDG_CONFIG_HOME: configHome,
   });
+  const root = (property) =>
+    x(display, "xprop", ["-root", property]).catch(() => "");
   const ready = await waitFor(
     async () =>
-      (
-        await x(display, "xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"]).catch(
-          () => "",
-        )
-      ).includes("window id"),
+      (await root("_NET_SUPPORTING_WM_CHECK")).includes("window id") &&
+      /= \d+, \d+, [1-9]/.test(await root("_NET_WORKAREA")),
     { tries: 200, delay: 50 },
   );
   if (!ready) throw new Error("openbox did not start");

@@ -9,28 +9,38 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "child_process.h"
 #include "test_app.h"
 
 namespace corvastel::testing {
 
-// The window that `window`'s _NET_SUPPORTING_WM_CHECK names; None when it
-// has none or `window` is gone.
-inline ::Window supporting_window(Display* xdisplay, ::Window window) {
-  const Atom check = XInternAtom(xdisplay, "_NET_SUPPORTING_WM_CHECK", False);
+// The first `wanted` 32-bit items of a window's property of the given type;
+// fewer when it holds fewer, none when it is missing or `window` is gone.
+inline std::vector<long> property_items(Display* xdisplay, ::Window window, const char* name,
+                                        Atom of_type, long wanted) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  ::Window found = None;
-  if (XGetWindowProperty(xdisplay, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_WINDOW && count == 1 && data)
-    found = *reinterpret_cast<::Window*>(data);
+  std::vector<long> items;
+  if (XGetWindowProperty(xdisplay, window, XInternAtom(xdisplay, name, False), 0, wanted, False,
+                         of_type, &type, &format, &count, &after, &data) == Success &&
+      type == of_type && format == 32 && data) {
+    const auto* values = reinterpret_cast<long*>(data);
+    items.assign(values, values + count);
+  }
   if (data) XFree(data);
-  return found;
+  return items;
+}
+
+// The window that `window`'s _NET_SUPPORTING_WM_CHECK names; None when it
+// has none or `window` is gone.
+inline ::Window supporting_window(Display* xdisplay, ::Window window) {
+  const auto items = property_items(xdisplay, window, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+  return items.empty() ? None : static_cast<::Window>(items.front());
 }
 
 // True when a window manager runs: the root names a window that names itself
@@ -46,13 +56,24 @@ inline bool window_manager_runs() {
   return runs;
 }
 
+// True when the manager has published the work area, which openbox does
+// once its start-up is over: a window mapped between its announcement and
+// then has its map request dropped and stays unmapped for good.
+inline bool window_manager_ready() {
+  if (!window_manager_runs()) return false;
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const auto area =
+      property_items(xdisplay, DefaultRootWindow(xdisplay), "_NET_WORKAREA", XA_CARDINAL, 4);
+  return area.size() == 4 && area[2] > 0;
+}
+
 class WindowManager {
  public:
   WindowManager() {
     if (window_manager_runs() || ::access("/usr/bin/openbox", X_OK) != 0) return;
     if (auto child = corvastel_test::ChildProcess::start({"openbox", "--sm-disable"})) {
       manager_.emplace(std::move(*child));
-      pump_until(window_manager_runs);
+      pump_until(window_manager_ready);
     }
   }
   ~WindowManager() {
@@ -60,8 +81,13 @@ class WindowManager {
     ::kill(manager_->pid(), SIGTERM);
     if (!manager_->wait_for_exit(std::chrono::seconds(10))) manager_->kill();
     // The root's announcement goes with the manager; wait for it, so the
-    // next test starts on a display without one.
+    // next test starts on a display without one. The work area stays behind,
+    // so it goes too: the next manager's readiness is read from it.
     pump_until([] { return !window_manager_runs(); });
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XDeleteProperty(xdisplay, DefaultRootWindow(xdisplay),
+                    XInternAtom(xdisplay, "_NET_WORKAREA", False));
+    XSync(xdisplay, False);
   }
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;

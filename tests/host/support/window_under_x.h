@@ -17,6 +17,7 @@
 #include "temp_dir.h"
 #include "test_app.h"
 #include "window_manager.h"
+#include "x11_window.h"
 
 namespace corvastel::testing {
 
@@ -38,12 +39,14 @@ class WindowUnderX : public ::testing::Test {
     before_shown();
     window_->show();
     // A window manager may place the window elsewhere; tests take its place
-    // from the window.
+    // from the window once the manager has framed and shown it (before that
+    // the window still stands where the toolkit made it).
     const bool managed = window_manager_runs();
+    GtkWidget* widget = GTK_WIDGET(window_->gtk());
     ASSERT_TRUE(pump_until([&] {
       auto at = window_->inner_position();
-      return gtk_widget_get_mapped(GTK_WIDGET(window_->gtk())) && at &&
-             (managed || at->first == 40);
+      return gtk_widget_get_mapped(widget) && at &&
+             (managed ? placed_by_window_manager(widget) : at->first == 40);
     }));
     ASSERT_TRUE(dir_.made());
   }

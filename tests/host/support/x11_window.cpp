@@ -42,4 +42,22 @@ std::optional<bool> takes_input_hint(GtkWidget* widget) {
   return input;
 }
 
+bool placed_by_window_manager(GtkWidget* widget) {
+  if (!gtk_widget_get_realized(widget)) return false;
+  const auto [display, xid] = x_window_of(widget);
+  GdkDisplay* gdk_display = gtk_widget_get_display(widget);
+  gdk_x11_display_error_trap_push(gdk_display);
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  const bool queried = XQueryTree(display, xid, &root, &parent, &children, &count) != 0;
+  if (children) XFree(children);
+  XWindowAttributes attributes{};
+  const bool viewable =
+      XGetWindowAttributes(display, xid, &attributes) != 0 && attributes.map_state == IsViewable;
+  gdk_x11_display_error_trap_pop_ignored(gdk_display);
+  return queried && parent != root && viewable;
+}
+
 }  // namespace corvastel::testing

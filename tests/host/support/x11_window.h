@@ -15,4 +15,8 @@ void send_close_request(GtkWidget* window);
 // give it the keyboard focus. Nothing when it has no such hint.
 std::optional<bool> takes_input_hint(GtkWidget* window);
 
+// Whether a window manager has put the window in a frame of its own and
+// shown it there: from then on the window stands where the manager placed it.
+bool placed_by_window_manager(GtkWidget* window);
+
 }  // namespace corvastel::testing
