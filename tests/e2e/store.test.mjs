@@ -46,6 +46,16 @@ test(
     try {
       // The settings window exists once a page asks for it.
       assert.equal((await command(host, "open_settings")).status, 200);
+      // The desk page files the layout under the display arrangement when it
+      // starts; a layout already filed under it leaves the page nothing to
+      // write, so every change counted below is the test's own.
+      const { value: info } = await command(host, "desk_info");
+      assert.ok(info.setup, JSON.stringify(info));
+      await command(host, "doc_set", {
+        name: "layout",
+        value: { setup: info.setup },
+        broadcast: false,
+      });
       const desk = await openPage(browser, host, "/desk", "desk-0");
       await listenForChanges(desk, host, "desk-0");
       let settings = await openPage(browser, host, "/settings", "settings");
@@ -385,7 +395,9 @@ test(
           socket.addEventListener("error", reject, { once: true });
         });
         const acknowledged = new Promise((resolve) =>
-          socket.addEventListener("message", (m) => resolve(JSON.parse(m.data))),
+          socket.addEventListener("message", (m) =>
+            resolve(JSON.parse(m.data)),
+          ),
         );
         socket.send(`{"listen":${deep}}`);
         socket.send(JSON.stringify({ listen: "doc-changed" }));
@@ -401,7 +413,11 @@ test(
         host.child.kill(signal);
         const { code, signal: killedBy } = await host.exited;
         ended = true;
-        assert.deepEqual({ code, killedBy }, { code: 0, killedBy: null }, signal);
+        assert.deepEqual(
+          { code, killedBy },
+          { code: 0, killedBy: null },
+          signal,
+        );
         assert.deepEqual(readDocument(host, "layout"), { ended: signal });
         assert.equal(existsSync(documentFile(host, "game-deep")), false);
       } finally {
