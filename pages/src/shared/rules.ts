@@ -86,6 +86,11 @@ export function applyRules(
   );
   if (ruled.length === 0) return 0;
 
+  // Each pattern is made into its expression once for all the entries.
+  const patterns = new Map(ruled.map((fence) => [fence, patternsOf(fence.rule).map(patternRegex)]));
+  const namedBy = (fence: RuleFence, entry: RuleEntry) =>
+    patterns.get(fence)!.some((regex) => regex.test(entry.name));
+
   const placed = new Set<string>();
   for (const fence of layout.fences) {
     for (const item of memberPaths(fence)) placed.add(item.toLowerCase());
@@ -99,7 +104,7 @@ export function applyRules(
     const target = agedOnly
       ? ruled.find((fence) => isAged(fence.rule, entry, now))
       : // A fence whose pattern is blank has no patterns, so it never wins this first step.
-        (ruled.find((fence) => matchesPattern(fence.rule, entry)) ??
+        (ruled.find((fence) => namedBy(fence, entry)) ??
         ruled.find((fence) => isAged(fence.rule, entry, now)) ??
         ruled.find((fence) => holdsCategory(fence.rule, entry)) ??
         ruled.find((fence) => fence.rule.catchAll === true));
