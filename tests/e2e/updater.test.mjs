@@ -4,30 +4,23 @@
 // program restarts as the new version.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import {
-  copyFileSync,
-  mkdtempSync,
-  readFileSync,
-  readdirSync,
-  rmSync,
-} from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import { listen } from "./support/events.mjs";
-import { ROOT, startHost, waitFor } from "./support/host.mjs";
+import { E2E_EXE, startHost, waitFor } from "./support/host.mjs";
 import { command, operation } from "./support/http.mjs";
 import {
+  NEXT_EXE,
   fileOf,
+  installedCopy,
   makeKey,
   manifest,
   sha256,
   sign,
   startUpdateServer,
 } from "./support/update_server.mjs";
-
-const NEXT_EXE = join(ROOT, "out", "corvastel-e2e-next");
-const E2E_EXE = join(ROOT, "out", "corvastel-e2e");
 
 let browser;
 let server;
@@ -51,21 +44,16 @@ after(async () => {
 
 /** The e2e executable copied into a folder of its own, started against the test's server. */
 async function installedHost(maxBytes) {
-  const folder = mkdtempSync(join(dir, "app-"));
-  const exe = join(folder, "corvastel");
-  copyFileSync(E2E_EXE, exe);
-  const host = await startHost({
-    exe,
-    env: {
-      LANG: "C",
-      CORVASTEL_TEST_UPDATE_ENDPOINT: server.endpoint,
-      CORVASTEL_TEST_UPDATE_PUBKEY: maker.pubkey,
-      CORVASTEL_TEST_UPDATE_MAX_BYTES: String(maxBytes),
-    },
-  });
+  const { folder, exe, env, original } = installedCopy(
+    dir,
+    server,
+    maker,
+    maxBytes,
+  );
+  const host = await startHost({ exe, env: { LANG: "C", ...env } });
   // Pages may call as "settings" once the host has made that window.
   assert.equal((await command(host, "open_settings")).status, 200);
-  return { host, exe, folder, original: sha256(readFileSync(exe)) };
+  return { host, exe, folder, original };
 }
 
 /** The settings page's about tab; resolves with the page. */

@@ -21,9 +21,13 @@ export async function launchChromium() {
   });
 }
 
-/** Opens a route of the host as the given window, the way a test browser does. */
-export async function openPage(browser, host, route, label) {
+/**
+ * Opens a route of the host as the given window, the way a test browser does;
+ * `prepare(page)` runs before the page is loaded (its size, scripts, clock).
+ */
+export async function openPage(browser, host, route, label, prepare) {
   const page = await browser.newPage();
+  await prepare?.(page);
   const query = new URLSearchParams({ label, token: host.bridge.token });
   await page.goto(`${host.origin}${route}?${query}`);
   return page;

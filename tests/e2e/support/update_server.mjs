@@ -3,9 +3,35 @@
 // by Debian's minisign.
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { readFileSync, writeFileSync } from "node:fs";
+import {
+  copyFileSync,
+  mkdtempSync,
+  readFileSync,
+  writeFileSync,
+} from "node:fs";
 import http from "node:http";
 import { join } from "node:path";
+import { E2E_EXE, ROOT } from "./host.mjs";
+
+/** The end-to-end build as a newer release: the update package the tests serve. */
+export const NEXT_EXE = join(ROOT, "out", "corvastel-e2e-next");
+
+/**
+ * The end-to-end executable copied into a folder of its own inside `dir`,
+ * so that an update may replace it; with the environment that points it at
+ * the test's server and key.
+ */
+export function installedCopy(dir, server, key, maxBytes) {
+  const folder = mkdtempSync(join(dir, "app-"));
+  const exe = join(folder, "corvastel");
+  copyFileSync(E2E_EXE, exe);
+  const env = {
+    CORVASTEL_TEST_UPDATE_ENDPOINT: server.endpoint,
+    CORVASTEL_TEST_UPDATE_PUBKEY: key.pubkey,
+    CORVASTEL_TEST_UPDATE_MAX_BYTES: String(maxBytes),
+  };
+  return { folder, exe, env, original: sha256(readFileSync(exe)) };
+}
 
 /** A key pair made now in `dir`: name.pub and name.key. */
 export function makeKey(dir, name) {
@@ -62,15 +88,19 @@ export function fileOf(dir, name, bytes) {
  *   manifest: text of the manifest, or "stall" to never answer;
  *   package: bytes; packageMode: "whole", "truncated" (announces every byte,
  *   sends half, then hangs up) or "chunked" (no announced length).
+ * It counts the manifest's requests in `state.asked`.
  */
 export async function startUpdateServer() {
   const state = {
     manifest: "{}",
     package: Buffer.alloc(0),
     packageMode: "whole",
+    /** How many times the manifest was asked for. */
+    asked: 0,
   };
   const server = http.createServer((req, res) => {
     if (req.url === "/latest.json") {
+      state.asked += 1;
       if (state.manifest === "stall") return; // never answered
       res.writeHead(200, { "Content-Type": "application/json" });
       return res.end(state.manifest);

@@ -145,6 +145,12 @@ export async function randr(display, args) {
   await x(display, "xrandr", []);
 }
 
+/** Switches an output of the dummy driver on with the mode and place given ("1920x1080", "1280x0"). */
+export async function monitorOn(display, output, mode, pos) {
+  await randr(display, ["--addmode", output, mode]);
+  await randr(display, ["--output", output, "--mode", mode, "--pos", pos]);
+}
+
 /** Starts a child process on the display and ends it on stop(). */
 function startChild(display, command, args, env = {}) {
   const child = spawn(command, args, {
