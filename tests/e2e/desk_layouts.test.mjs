@@ -22,6 +22,7 @@ import { listen } from "./support/events.mjs";
 import {
   fence,
   fencePaths,
+  noteAnswers,
   prepareHome,
   WALLPAPER,
   writeDoc,
@@ -270,9 +271,18 @@ test("each display arrangement keeps its own fence geometry; a return brings it 
   assert.equal(Object.keys(two.windows).length, 2);
   order.push(two.primary);
   const other = Object.keys(two.windows).find((label) => label !== two.primary);
+  assert.equal(two.windows[other].primary, false);
   const pages = {};
-  for (const label of Object.keys(two.windows))
-    pages[label] = await openDesk(host, label);
+  for (const label of Object.keys(two.windows)) {
+    pages[label] = await openDesk(host, label, noteAnswers);
+    // Each page has everything the switch looks at.
+    await pages[label].waitForFunction(
+      () =>
+        ["desk_info", "get_folders"].every((c) =>
+          window.__answered.includes(c),
+        ) && window.__answered.filter((c) => c === "doc_get").length >= 2,
+    );
+  }
   let filed = await layoutWhen(
     host,
     (l) => l.setup === TWO,
@@ -590,12 +600,12 @@ test(
     await expectColumn(page, [offer, tidied], "the offer");
     assert.equal(server.state.asked, 1);
     // Its buttons in the accent colour, as the Undo button below.
-  const colours = await page
-    .locator(".notice button")
-    .evaluateAll((all) => all.map((b) => getComputedStyle(b).color));
-  assert.equal(colours.length, 3);
-  assert.equal(new Set(colours).size, 1, JSON.stringify(colours));
-  await page.screenshot({ path: join(SHOTS, "update-notice-chromium.png") });
+    const colours = await page
+      .locator(".notice button")
+      .evaluateAll((all) => all.map((b) => getComputedStyle(b).color));
+    assert.equal(colours.length, 3);
+    assert.equal(new Set(colours).size, 1, JSON.stringify(colours));
+    await page.screenshot({ path: join(SHOTS, "update-notice-chromium.png") });
     // No time limit, unlike the notice below it.
     await page.clock.fastForward(60_000);
     await expectColumn(page, [offer], "a minute later");
