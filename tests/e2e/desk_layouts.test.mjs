@@ -5,7 +5,6 @@
 // against a loopback update server.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import {
   mkdirSync,
   mkdtempSync,
@@ -34,7 +33,7 @@ import {
   startXorg,
 } from "./support/xserver.mjs";
 import { startPageServer } from "./support/vitePage.mjs";
-import { startWebKit } from "./support/webkit.mjs";
+import { engineShots, startWebKit } from "./support/webkit.mjs";
 import {
   NEXT_EXE,
   installedCopy,
@@ -722,17 +721,8 @@ test("the welcome card and the update notice stand alike in WebKitGTK and Chromi
       ]);
     }
 
-    const wkShot = join(SHOTS, "layouts-notices-webkit.png");
-    const crShot = join(SHOTS, "layouts-notices-chromium.png");
-    await wk.screenshot(wkShot);
-    await page.screenshot({ path: crShot });
+    await engineShots(wk, page, SHOTS, "layouts-notices");
     await page.close();
-    execFileSync("convert", [
-      wkShot,
-      crShot,
-      "+append",
-      join(SHOTS, "layouts-notices-engines.png"),
-    ]);
   } finally {
     await webkit.stop();
     await pages.close();

@@ -3,14 +3,13 @@
 // and a screenshot from each engine side by side.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT, startHost, waitFor } from "./support/host.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import { command } from "./support/http.mjs";
 import { fence, prepareHome, WALLPAPER, writeDoc } from "./support/desk.mjs";
-import { pageUrl, startWebKit } from "./support/webkit.mjs";
+import { engineShots, pageUrl, startWebKit } from "./support/webkit.mjs";
 
 const SHOTS = join(ROOT, "out", "screenshots");
 
@@ -42,7 +41,8 @@ function drawn() {
 
 // In one order whatever order the engine lists the elements in.
 function sorted({ tiles, fences }) {
-  const byText = (a, b) => (String(a) < String(b) ? -1 : String(a) > String(b) ? 1 : 0);
+  const byText = (a, b) =>
+    String(a) < String(b) ? -1 : String(a) > String(b) ? 1 : 0;
   return { tiles: [...tiles].sort(byText), fences: [...fences].sort(byText) };
 }
 
@@ -122,17 +122,8 @@ test("WebKitGTK draws the tiles and fences as Chromium does, and a fence drag mo
       document.head.append(style);
     }, WALLPAPER);
     await page.addStyleTag({ content: WALLPAPER });
-    const wkShot = join(SHOTS, "desk-webkit.png");
-    const crShot = join(SHOTS, "desk-chromium.png");
-    await wk.screenshot(wkShot);
-    await page.screenshot({ path: crShot });
+    await engineShots(wk, page, SHOTS, "desk");
     await page.close();
-    execFileSync("convert", [
-      wkShot,
-      crShot,
-      "+append",
-      join(SHOTS, "desk-engines.png"),
-    ]);
 
     // The work fence's header, dragged 120 px right and 200 px down.
     await wk.drag({ x: 300, y: 57 }, { x: 420, y: 257 });

@@ -5,6 +5,7 @@
 import { spawn, execFileSync } from "node:child_process";
 import { createServer } from "node:net";
 import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -228,4 +229,22 @@ export async function startWebKit({
 export function pageUrl(host, route, label) {
   const query = new URLSearchParams({ label, token: host.bridge.token });
   return `${host.origin}${route}?${query}`;
+}
+
+/**
+ * Screenshots of the same page in WebKitGTK (`wk`, a session's browser) and
+ * Chromium (`page`), saved in `dir` as name-webkit.png and name-chromium.png
+ * and side by side as name-engines.png.
+ */
+export async function engineShots(wk, page, dir, name) {
+  const wkShot = join(dir, `${name}-webkit.png`);
+  const crShot = join(dir, `${name}-chromium.png`);
+  await wk.screenshot(wkShot);
+  await page.screenshot({ path: crShot });
+  execFileSync("convert", [
+    wkShot,
+    crShot,
+    "+append",
+    join(dir, `${name}-engines.png`),
+  ]);
 }
