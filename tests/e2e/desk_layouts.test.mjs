@@ -19,6 +19,7 @@ import { launchChromium, openPage } from "./support/browser.mjs";
 import { command, operation } from "./support/http.mjs";
 import { listen } from "./support/events.mjs";
 import {
+  BIN,
   fence,
   fencePaths,
   noteAnswers,
@@ -43,7 +44,6 @@ import {
   startUpdateServer,
 } from "./support/update_server.mjs";
 
-const BIN = "::{645FF040-5081-101B-9EC6-08002B30309D}";
 const SHOTS = join(ROOT, "out", "screenshots");
 const RESTORED = "Your displays changed. The layout for this setup is back.";
 const ONE = "1280x1024@0,0*1.00";
