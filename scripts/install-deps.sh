@@ -15,7 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxcb1-dev zlib1g-dev libsodium-dev minisign
   xvfb xauth openbox x11-utils xdotool xclip dbus-daemon dbus-x11 libglib2.0-bin imagemagick librsvg2-bin
-  fonts-dejavu-core fonts-noto-color-emoji xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
+  fonts-dejavu-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
   chromium webkit2gtk-driver pcmanfm
   exfat-fuse exfatprogs
 )
