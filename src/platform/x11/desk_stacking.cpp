@@ -67,11 +67,22 @@ void DeskStackingGuard::read_events() {
   }
 }
 
-bool DeskStackingGuard::foreign_desktop_present() {
-  for (uint32_t window : display_.cardinals(display_.root(), stacking_)) {
-    if (window != desk_ && is_foreign_desktop(display_, atoms_, window)) return true;
+std::vector<xcb_window_t> DeskStackingGuard::foreign_desktops(
+    const std::vector<uint32_t>& windows) const {
+  // Every managed window is looked at on each restack, so their types are
+  // read in one round trip; only desktop-type ones are looked at further.
+  const auto types = display_.cardinals_of(windows, atoms_.type);
+  std::vector<xcb_window_t> out;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    if (windows[i] != desk_ && contains(types[i], atoms_.desktop) &&
+        is_foreign_desktop(display_, atoms_, windows[i]))
+      out.push_back(windows[i]);
   }
-  return false;
+  return out;
+}
+
+bool DeskStackingGuard::foreign_desktop_present() const {
+  return !foreign_desktops(display_.cardinals(display_.root(), stacking_)).empty();
 }
 
 void DeskStackingGuard::keep_in_place() {
@@ -82,13 +93,10 @@ void DeskStackingGuard::keep_in_place() {
   if (stack != asked_at_) asked_at_.clear();
   const auto desk = std::find(stack.begin(), stack.end(), desk_);
   if (desk == stack.end()) return;  // not managed (yet)
-  xcb_window_t highest = XCB_NONE;
-  for (auto above = desk + 1; above != stack.end(); ++above) {
-    if (is_foreign_desktop(display_, atoms_, *above)) highest = *above;
-  }
-  if (highest == XCB_NONE || !asked_at_.empty()) return;
+  const auto over = foreign_desktops(std::vector<uint32_t>(desk + 1, stack.end()));
+  if (over.empty() || !asked_at_.empty()) return;
   asked_at_ = stack;
-  ask_above(highest);
+  ask_above(over.back());  // the highest of them
 }
 
 // The window manager decides where its clients go; it is asked the way a

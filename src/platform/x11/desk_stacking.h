@@ -31,7 +31,7 @@ class DeskStackingGuard {
 
   // Whether the window manager's stack holds a desktop window of another
   // client; without a window manager, false.
-  bool foreign_desktop_present();
+  bool foreign_desktop_present() const;
 
   // Puts the desk window back over the foreign desktop windows when one lies
   // above it; otherwise leaves the stack alone.
@@ -40,6 +40,8 @@ class DeskStackingGuard {
  private:
   static gboolean on_readable(gint fd, GIOCondition condition, gpointer self);
   void read_events();
+  // The desktop windows of other clients among `windows`, in their order.
+  std::vector<xcb_window_t> foreign_desktops(const std::vector<uint32_t>& windows) const;
   void ask_above(xcb_window_t sibling);
 
   XcbDisplay display_;

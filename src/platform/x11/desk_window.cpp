@@ -50,6 +50,7 @@ void on_realize(GtkWidget* widget, gpointer) {
   GdkWindow* gdk_window = gtk_widget_get_window(widget);
   if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window)) return;
   auto guard = DeskStackingGuard::start(gdk_x11_window_get_xid(gdk_window));
+  if (!guard) return;  // no connection of its own: the window is only kept below
   g_object_set_data_full(G_OBJECT(widget), kStackingKey, guard.release(), drop_stacking);
 }
 

@@ -22,16 +22,37 @@ xcb_atom_t XcbDisplay::atom(std::string_view name) const {
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-std::vector<uint32_t> XcbDisplay::cardinals(xcb_window_t window, xcb_atom_t property) const {
+namespace {
+
+std::vector<uint32_t> items_of(xcb_get_property_reply_t* reply) {
   std::vector<uint32_t> out;
-  if (property == XCB_ATOM_NONE) return out;
-  auto reply = owned(xcb_get_property_reply(
-      get(), xcb_get_property(get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-      nullptr));
   if (!reply || reply->format != 32) return out;
-  const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+  const int count = xcb_get_property_value_length(reply) / 4;
   out.assign(data, data + count);
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint32_t> XcbDisplay::cardinals(xcb_window_t window, xcb_atom_t property) const {
+  return std::move(cardinals_of({window}, property).front());
+}
+
+std::vector<std::vector<uint32_t>> XcbDisplay::cardinals_of(
+    const std::vector<xcb_window_t>& windows, xcb_atom_t property) const {
+  std::vector<std::vector<uint32_t>> out(windows.size());
+  if (property == XCB_ATOM_NONE) return out;
+  // Every request goes out before the first reply is waited for.
+  std::vector<xcb_get_property_cookie_t> cookies;
+  cookies.reserve(windows.size());
+  for (xcb_window_t window : windows) {
+    cookies.push_back(
+        xcb_get_property(get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+  }
+  for (size_t i = 0; i < cookies.size(); ++i) {
+    out[i] = items_of(owned(xcb_get_property_reply(get(), cookies[i], nullptr)).get());
+  }
   return out;
 }
 

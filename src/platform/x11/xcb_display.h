@@ -35,6 +35,9 @@ class XcbDisplay {
   // The 32-bit items of a property (atoms, cardinals, windows); empty when
   // the window or the property is missing.
   std::vector<uint32_t> cardinals(xcb_window_t window, xcb_atom_t property) const;
+  // The same property of several windows, in one round trip.
+  std::vector<std::vector<uint32_t>> cardinals_of(const std::vector<xcb_window_t>& windows,
+                                                  xcb_atom_t property) const;
   std::string text(xcb_window_t window, xcb_atom_t property) const;
   bool has_property(xcb_window_t window, xcb_atom_t property) const;
   std::vector<xcb_window_t> children(xcb_window_t window) const;
