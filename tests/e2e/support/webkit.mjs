@@ -55,12 +55,13 @@ async function call(base, method, path, body) {
 /**
  * Starts WebKitWebDriver on `display` and opens a MiniBrowser session in it.
  * The page's viewport is `width` × `height` CSS pixels where the window
- * manager allows.
+ * manager allows. Script run in the page may take `scriptTimeout` ms.
  */
 export async function startWebKit({
   display = process.env.DISPLAY,
   width = 1280,
   height = 720,
+  scriptTimeout = 30000,
 } = {}) {
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -94,6 +95,7 @@ export async function startWebKit({
     },
   });
   const s = `/session/${session.sessionId}`;
+  await call(base, "POST", `${s}/timeouts`, { script: scriptTimeout });
   // The window's frame takes some of its height: grow it by that much.
   await call(base, "POST", `${s}/window/rect`, { width, height }).catch(
     () => {},
