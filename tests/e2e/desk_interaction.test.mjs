@@ -9,6 +9,7 @@ import {
   existsSync,
   mkdirSync,
   mkdtempSync,
+  readdirSync,
   readFileSync,
   rmSync,
   writeFileSync,
@@ -32,7 +33,8 @@ const SHOTS = process.env.CORVASTEL_SHOTS;
 
 /** Drags the tile of `path` with the mouse to a point of the page and lets go. */
 async function dragTile(page, path, to, { hold } = {}) {
-  const box = await tile(page, path).boundingBox();
+  // A file shown on the desk and in a portal onto the Desktop: the desk's tile.
+  const box = await tile(page, path).first().boundingBox();
   assert.ok(box, `no tile for ${path}`);
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.mouse.down();
@@ -83,6 +85,18 @@ test("a file dragged from a portal onto the bare desk moves into the Desktop fol
   assert.deepEqual(spot, { x: 256, y: 456 });
   await expectNotices(page, ["1 items movedUndo"]);
   await shot(page, "interaction-moved");
+  // The button's own type: semi-bold 13 px in the page's fonts.
+  assert.deepEqual(
+    await page
+      .locator(".notice .undo")
+      .evaluate((b) => [
+        getComputedStyle(b).fontWeight,
+        getComputedStyle(b).fontSize,
+        getComputedStyle(b).fontFamily ===
+          getComputedStyle(document.body).fontFamily,
+      ]),
+    ["600", "13px", true],
+  );
 
   await page.locator(".notice .undo").click();
   assert.ok(
@@ -371,4 +385,165 @@ test("the 51st undoable action drops the oldest from the undo stack", async (t) 
     ),
   );
   assert.deepEqual(await spot(), placed[0]);
+});
+
+test("a file whose name is not UTF-8 moves into a folder under its very bytes, and its look-alikes stay", async (t) => {
+  const latin = Buffer.from("caf\xe9.txt", "latin1");
+  const { page, desktop } = await openDesk(t, {
+    files: ["café.txt", "caf\uFFFD.txt", "Inbox/"],
+    prepare: (home) =>
+      writeFileSync(
+        Buffer.concat([Buffer.from(join(home, "Desktop") + "/"), latin]),
+        "latin-1",
+      ),
+  });
+  // The host hands the stray byte to the page as a character of its own.
+  const path = join(desktop, `caf${String.fromCodePoint(0x10ffe9)}.txt`);
+  await tile(page, path).waitFor();
+  const folder = await tile(page, join(desktop, "Inbox")).boundingBox();
+  await dragTile(page, path, { x: folder.x + 44, y: folder.y + 30 });
+  const inbox = Buffer.from(join(desktop, "Inbox") + "/");
+  assert.ok(
+    await waitFor(() => existsSync(Buffer.concat([inbox, latin]))),
+    "moved under the same bytes",
+  );
+  assert.equal(readFileSync(Buffer.concat([inbox, latin]), "utf8"), "latin-1");
+  assert.equal(
+    existsSync(Buffer.concat([Buffer.from(desktop + "/"), latin])),
+    false,
+  );
+  assert.equal(readFileSync(join(desktop, "café.txt"), "utf8"), "café.txt");
+  assert.equal(
+    readFileSync(join(desktop, "caf\uFFFD.txt"), "utf8"),
+    "caf\uFFFD.txt",
+  );
+  await expectNotices(page, ["1 items movedUndo"]);
+});
+
+test("a name clash never replaces: the file gets a free name, and Undo takes it back under its own", async (t) => {
+  const { page, desktop, home } = await openDesk(t, {
+    files: ["a.txt"],
+    fences: (home) => [portal("work", join(home, "Work"))],
+    prepare: (home) => {
+      mkdirSync(join(home, "Work"));
+      writeFileSync(join(home, "Work", "a.txt"), "from work");
+    },
+  });
+  const work = join(home, "Work", "a.txt");
+  await tile(page, work).waitFor();
+  await dragTile(page, work, { x: 300, y: 500 });
+  const others = () => readdirSync(desktop).filter((name) => name !== "a.txt");
+  assert.ok(await waitFor(() => others().length === 1), "moved in beside it");
+  assert.equal(readFileSync(join(desktop, others()[0]), "utf8"), "from work");
+  assert.equal(readFileSync(join(desktop, "a.txt"), "utf8"), "a.txt");
+  await expectNotices(page, ["1 items movedUndo"]);
+
+  await page.keyboard.press("Control+z");
+  assert.ok(await waitFor(() => existsSync(work)), "back under its own name");
+  assert.equal(readFileSync(work, "utf8"), "from work");
+  assert.deepEqual(readdirSync(desktop), ["a.txt"]);
+  assert.equal(readFileSync(join(desktop, "a.txt"), "utf8"), "a.txt");
+});
+
+test("drops that cannot or need not move a file change nothing on disk", async (t) => {
+  const { page, desktop, home } = await openDesk(t, {
+    files: ["a.txt", "gone.txt", "Inbox/"],
+    // A portal onto the Desktop folder itself.
+    fences: (home) => [portal("self", join(home, "Desktop"))],
+  });
+  const inPortal = (name) =>
+    page.locator(`[data-fence="self"] [data-path="${join(desktop, name)}"]`);
+  await inPortal("a.txt").waitFor();
+  const listing = () => readdirSync(desktop).sort();
+  const before = listing();
+
+  // Into the folder the file already lies in: the host leaves it out.
+  const body = await page.locator('[data-fence="self"]').boundingBox();
+  const loose = page.locator(
+    `[data-container="loose"][data-path="${join(desktop, "a.txt")}"]`,
+  );
+  const box = await loose.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(body.x + body.width - 30, body.y + body.height - 30, {
+    steps: 8,
+  });
+  await page.mouse.up();
+  // Undo answers after the drop has run: nothing was recorded or shown.
+  await page.keyboard.press("Control+z");
+  await expectNotices(page, ["Nothing to undo"]);
+  assert.deepEqual(listing(), before);
+
+  // A file taken away while it is dragged: the drop says why, and the
+  // folder stays empty.
+  const folder = await page
+    .locator(`[data-container="loose"][data-path="${join(desktop, "Inbox")}"]`)
+    .boundingBox();
+  await dragTile(
+    page,
+    join(desktop, "gone.txt"),
+    { x: folder.x + 44, y: folder.y + 30 },
+    { hold: async () => rmSync(join(desktop, "gone.txt")) },
+  );
+  assert.ok(
+    await waitFor(async () =>
+      (await noticeTexts(page)).some((text) =>
+        text.startsWith("That didn't work: "),
+      ),
+    ),
+    "the failure is shown",
+  );
+  assert.deepEqual(readdirSync(join(desktop, "Inbox")), []);
+  assert.equal(readFileSync(join(desktop, "a.txt"), "utf8"), "a.txt");
+  assert.ok(existsSync(home));
+});
+
+test("a thousand selected files dropped onto a portal all arrive, and Undo brings every one back", async (t) => {
+  const names = Array.from(
+    { length: 1000 },
+    (_, i) => `f${String(i).padStart(4, "0")}.txt`,
+  );
+  const { page, desktop, home } = await openDesk(t, {
+    files: names,
+    fences: (home) => [portal("target", join(home, "Target"))],
+    prepare: (home) => mkdirSync(join(home, "Target")),
+  });
+  const target = join(home, "Target");
+  // Any file tile drawn on the desk (those that do not fit are piled up).
+  await page
+    .locator(`[data-container="loose"][data-path^="${desktop}"]`)
+    .first()
+    .waitFor();
+  const first = await page
+    .locator(`[data-container="loose"][data-path^="${desktop}"]`)
+    .first()
+    .getAttribute("data-path");
+  await page.mouse.click(640, 700);
+  await page.keyboard.press("Control+a");
+  const body = await page.locator('[data-fence="target"]').boundingBox();
+  await dragTile(page, first, {
+    x: body.x + body.width / 2,
+    y: body.y + body.height / 2,
+  });
+  assert.ok(
+    await waitFor(() => readdirSync(target).length === 1000, {
+      tries: 1200,
+    }),
+    "all moved",
+  );
+  assert.deepEqual(readdirSync(target).sort(), names);
+  assert.deepEqual(readdirSync(desktop), []);
+  await expectNotices(page, ["1000 items movedUndo"]);
+
+  await page.keyboard.press("Control+z");
+  assert.ok(
+    await waitFor(() => readdirSync(desktop).length === 1000, {
+      tries: 1200,
+    }),
+    "all back",
+  );
+  assert.deepEqual(readdirSync(desktop).sort(), names);
+  for (const name of [names[0], names[999]])
+    assert.equal(readFileSync(join(desktop, name), "utf8"), name);
+  assert.deepEqual(readdirSync(target), []);
 });
