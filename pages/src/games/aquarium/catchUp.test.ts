@@ -44,6 +44,11 @@ function fullTank(): AquariumSave {
   return save;
 }
 
+/** The full tank with the waste at its cap, still decaying when the absence ends. */
+function foulTank(): AquariumSave {
+  return { ...fullTank(), waste: 1000 };
+}
+
 /** A small tank where two species are about to breed and a third is young. */
 function breedingTank(): AquariumSave {
   const save = newAquariumSave(START);
@@ -85,6 +90,7 @@ describe("a catch-up gives exactly the state it always gave", () => {
       0,
     ],
     ["a small tank fed just before an absence of a little over 5 s", breedingTank, 5_001, 6],
+    ["a full tank with all the waste it can hold away for three days", foulTank, 3 * DAY_MS, 0],
   ] as const)(
     "%s",
     (name, save, gap, flakes) => {

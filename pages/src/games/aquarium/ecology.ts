@@ -94,6 +94,14 @@ export class Ecology {
     this.load = load;
   }
 
+  /** The waste over this many ticks of the last length, as the tank part would decay it. */
+  decayWaste(state: AquariumSave, ticks: number): void {
+    for (let i = 0; i < ticks && state.waste !== 0; i++) {
+      state.waste *= this.wasteKeep;
+      if (state.waste < 0.0001) state.waste = 0;
+    }
+  }
+
   /** Water, waste and algae over dt seconds, with the load last summed. */
   tankPart(state: AquariumSave, dt: number): void {
     this.lengthConstants(dt);
@@ -228,6 +236,18 @@ function glitterAt(
 }
 
 /**
+ * A spent tank: foul water, green glass, every fish starving and too unhappy to earn. Its
+ * ticks, whatever the day, keep the water at 0 and the algae at 1 (both move only the other
+ * way), every fullness at 0, every mood where it settled (the mood target reads neither the
+ * day nor the time) and the pearls as they are; only the waste still decays.
+ */
+function isSpent(state: AquariumSave, earned: number): boolean {
+  if (earned !== 0 || state.water !== 0 || state.algae !== 1) return false;
+  for (const fish of state.fish) if (fish.hunger !== 0 || !(fish.mood <= 0.45)) return false;
+  return true;
+}
+
+/**
  * One ecology tick of dt seconds at the time t. With the world it records events and
  * forms glitter pearls; during a catch-up there is no world but a report.
  */
@@ -308,6 +328,14 @@ export function catchUp(game: AquariumGame, gap: number): AbsenceReport {
     lastDay = day;
     lastWater = state.water;
     lastAlgae = state.algae;
+    if (settled && isSpent(state, ecology.earned)) {
+      // Nothing but the waste can move in the whole ticks left: the last, shorter tick (if
+      // any) is worked out in full, since its length changes the mood step.
+      const whole = Math.floor((span - done) / CATCH_UP_TICK_MS);
+      ecology.decayWaste(state, whole);
+      done += whole * CATCH_UP_TICK_MS;
+      settled = false;
+    }
   }
   state.lastSeen += gap;
   world.day = dayFactor(state.lastSeen);
