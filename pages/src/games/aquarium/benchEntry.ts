@@ -39,7 +39,7 @@ interface CatchUpTimes {
   cold: number;
   /** The median of the runs after it. */
   warm: number;
-  /** The median for a tank of 26 newborn fish, which takes longest to settle. */
+  /** The median for a tank of 26 newborn fish, which grow up during the absence. */
   newborn: number;
 }
 
