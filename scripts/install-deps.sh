@@ -13,7 +13,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev nlohmann-json3-dev
   libayatana-appindicator3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxcb1-dev zlib1g-dev libsodium-dev minisign
+  libx11-dev libxcb1-dev zlib1g-dev libsodium-dev minisign libepoxy-dev
   xvfb xauth openbox x11-utils xdotool xclip dbus-daemon dbus-x11 libglib2.0-bin imagemagick librsvg2-bin
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
   chromium webkit2gtk-driver pcmanfm

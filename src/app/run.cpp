@@ -11,6 +11,7 @@
 #include "app/setup.h"
 #include "platform/os/fatal.h"
 #include "platform/os/process_end.h"
+#include "shell/desk_backdrop.h"
 #include "shell/icon_scheme.h"
 
 namespace corvastel::app {
@@ -20,7 +21,10 @@ void run(platform::LaunchCommand launch) {
   builder.launch = std::move(launch);
   register_services(builder);
   builder.path_routes.push_back(shell::icon_route());
+  auto backdrop = std::make_shared<shell::DeskBackdrop>();
+  builder.path_routes.push_back(shell::backdrop_route(backdrop));
   builder.state.push_back([](platform::App& app) { register_app_state(app.states()); });
+  builder.state.push_back([backdrop](platform::App& app) { app.states().manage(backdrop); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {
     return dispatch::dispatch_command(app, std::move(invocation));
   };

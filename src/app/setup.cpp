@@ -16,6 +16,7 @@
 #include "platform/os/fatal.h"
 #include "platform/x11/display_loss.h"
 #include "shell/apply_icons_hidden.h"
+#include "shell/desk_backdrop.h"
 #include "shell/desk_windows.h"
 #include "shell/system_monitor.h"
 #include "store/store.h"
@@ -70,6 +71,8 @@ std::optional<std::string> setup_app(platform::App& app) {
   shell::create_desk_windows(app);
   shell::apply_icons_hidden(app);
   shell::start_system_monitor(app);
+  // The desk pages draw the desktop picture they sit on, and follow it.
+  if (auto backdrop = shell::try_desk_backdrop(app.states())) backdrop->follow(app);
   return std::nullopt;
 }
 

@@ -2,13 +2,14 @@
 // empty areas let the desktop through, its tiles are drawn on top.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT, PRODUCT_EXE, startHost, waitFor } from "./support/host.mjs";
 import {
   startXorg,
   startOpenbox,
+  startCompositor,
   randr,
   deskWindows,
   x,
@@ -49,17 +50,8 @@ test("a desk window is transparent where its page draws nothing", async (t) => {
     await x(display, X_CLIENT, ["root", ROOT_COLOUR]);
     const wm = await startOpenbox(display);
     cleanups.unshift(() => wm.stop());
-    const compositor = spawn("xcompmgr", [], {
-      env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
-    });
-    const compositorEnded = new Promise((resolve) =>
-      compositor.on("exit", resolve),
-    );
-    cleanups.unshift(async () => {
-      compositor.kill("SIGTERM");
-      await compositorEnded;
-    });
+    const compositor = startCompositor(display);
+    cleanups.unshift(() => compositor.stop());
     const host = await startHost({
       exe: PRODUCT_EXE,
       env: { DISPLAY: display, LANG: "C" },

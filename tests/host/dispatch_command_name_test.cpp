@@ -34,6 +34,8 @@ const std::vector<std::string_view> kNames = {
     "create_folder",
     "move_items",
     "trash_items",
+    "desk_backdrop",
+    "set_desk_opaque",
 };
 
 TEST(DispatchCommandName, EveryNameFindsItsOwnCommand) {

@@ -99,6 +99,9 @@ const defaults: Record<string, Answer> = {
   open_item: () => true,
   // The folder picker: the folder chosen, or null for a cancel.
   "dialog:open": () => null,
+  windows_icons_hidden: () => true,
+  desk_backdrop: () => ({ mode: "composited", picture: null, glass: null }),
+  set_desk_opaque: () => null,
   doc_get: ({ name }) => host.documents.get(name as string) ?? null,
   doc_set: ({ name, value }) => {
     host.documents.set(name as string, value);

@@ -19,6 +19,9 @@ describe("hostApi", () => {
     ["osLocale", () => hostApi.osLocale(), "os_locale", {}],
     ["setTrayLocale", () => hostApi.setTrayLocale("en"), "set_tray_locale", { locale: "en" }],
     ["openSettings", () => hostApi.openSettings(), "open_settings", {}],
+    ["windowsIconsHidden", () => hostApi.windowsIconsHidden(), "windows_icons_hidden", {}],
+    ["deskBackdrop", () => hostApi.deskBackdrop(), "desk_backdrop", {}],
+    ["setDeskOpaque", () => hostApi.setDeskOpaque(true), "set_desk_opaque", { opaque: true }],
     [
       "setWindowsIconsHidden",
       () => hostApi.setWindowsIconsHidden(true),

@@ -1,5 +1,12 @@
 import { invoke } from "../platform";
-import type { DeskInfo, FolderEntry, KnownFolders, MovedItem, SystemState } from "./types";
+import type {
+  DeskBackdrop,
+  DeskInfo,
+  FolderEntry,
+  KnownFolders,
+  MovedItem,
+  SystemState,
+} from "./types";
 
 // One wrapper per host command: page code never names a command itself. The
 // wrappers pass the host's answer through untouched and fail with its error
@@ -68,6 +75,12 @@ export const hostApi = {
 
   startNativeDrag: (paths: readonly string[]): Promise<null> =>
     invoke("start_native_drag", { paths }),
+
+  windowsIconsHidden: (): Promise<boolean> => invoke("windows_icons_hidden", {}),
+
+  deskBackdrop: (): Promise<DeskBackdrop> => invoke("desk_backdrop", {}),
+
+  setDeskOpaque: (opaque: boolean): Promise<null> => invoke("set_desk_opaque", { opaque }),
 };
 
 export type HostApi = typeof hostApi;

@@ -22,6 +22,17 @@ export interface FolderEntry {
   public: boolean;
 }
 
+/**
+ * How a desk window's web view draws, and the desktop picture under the
+ * window: sharp, and blurred as the fences' glass shows it (addresses on
+ * our origin; null while the desktop publishes no picture).
+ */
+export interface DeskBackdrop {
+  mode: "composited" | "direct";
+  picture: string | null;
+  glass: string | null;
+}
+
 /** The monitor of a desk window and the arrangement of all displays. */
 export interface DeskInfo {
   index: number;

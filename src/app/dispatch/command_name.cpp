@@ -42,12 +42,14 @@ std::optional<Command> find_command(std::string_view name) {
       return match(name, {{"list_desktop", Command::list_desktop}});
     case 13:
       return match(name, {{"open_settings", Command::open_settings},
-                          {"create_folder", Command::create_folder}});
+                          {"create_folder", Command::create_folder},
+                          {"desk_backdrop", Command::desk_backdrop}});
     case 14:
       return match(name, {{"clipboard_copy", Command::clipboard_copy}});
     case 15:
       return match(name, {{"set_tray_locale", Command::set_tray_locale},
-                          {"clipboard_paste", Command::clipboard_paste}});
+                          {"clipboard_paste", Command::clipboard_paste},
+                          {"set_desk_opaque", Command::set_desk_opaque}});
     case 17:
       return match(name, {{"start_native_drag", Command::start_native_drag}});
     case 19:
@@ -63,7 +65,7 @@ std::optional<Command> find_command(std::string_view name) {
 
 std::string_view command_name(Command command) {
   // In the order of the enumeration.
-  static constexpr std::array<std::string_view, 23> kNames = {
+  static constexpr std::array<std::string_view, 25> kNames = {
       "doc_get",
       "doc_set",
       "os_locale",
@@ -87,8 +89,10 @@ std::string_view command_name(Command command) {
       "create_folder",
       "move_items",
       "trash_items",
+      "desk_backdrop",
+      "set_desk_opaque",
   };
-  static_assert(static_cast<size_t>(Command::trash_items) + 1 == kNames.size());
+  static_assert(static_cast<size_t>(Command::set_desk_opaque) + 1 == kNames.size());
   return kNames[static_cast<size_t>(command)];
 }
 

@@ -29,6 +29,8 @@ enum class Command {
   create_folder,
   move_items,
   trash_items,
+  desk_backdrop,
+  set_desk_opaque,
 };
 
 // The command of that exact name, byte for byte; absent for any other.

@@ -8,6 +8,7 @@
 #include "app/host_commands.h"
 #include "files/files_commands.h"
 #include "platform/runtime/app.h"
+#include "shell/desk_backdrop.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 
@@ -157,6 +158,16 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     case Command::trash_items: {
       auto paths = in.paths("paths");
       return answer(in, out, [&] { return files::trash_items(app, std::move(paths)); });
+    }
+    case Command::desk_backdrop: {
+      auto* window = in.calling_window();
+      auto backdrop = in.state("backdrop", shell::try_desk_backdrop);
+      return answer(in, out, [&] { return shell::desk_backdrop(app, *backdrop, *window); });
+    }
+    case Command::set_desk_opaque: {
+      auto* window = in.calling_window();
+      auto opaque = in.boolean("opaque");
+      return answer(in, out, [&] { return shell::set_desk_opaque(app, *window, opaque); });
     }
   }
 }

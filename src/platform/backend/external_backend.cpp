@@ -9,6 +9,9 @@ class ExternalBackend final : public WebViewBackend {
  public:
   void attach(GtkWindow*, const WindowSettings&, const PageIdentity&) override {}
   const char* name() const override { return "external"; }
+  // The test browser draws transparent pages correctly.
+  DrawingMode drawing_mode() override { return DrawingMode::composited; }
+  void set_page_opaque(GtkWindow*, bool) override {}
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/runtime/drawing_mode.h"
 #include "platform/runtime/windows.h"
 
 namespace corvastel::platform {
@@ -16,6 +17,13 @@ class WebViewBackend {
   virtual void attach(GtkWindow* window, const WindowSettings& settings,
                       const PageIdentity& page) = 0;
   virtual const char* name() const = 0;
+  // How the views draw; chosen once, when the display is open.
+  virtual DrawingMode drawing_mode() = 0;
+  // Whether the window's page now covers every pixel with opaque colour. In
+  // the direct mode a transparent window's view starts composited and is
+  // drawn directly while its page says it is opaque; in the composited mode
+  // this changes nothing.
+  virtual void set_page_opaque(GtkWindow* window, bool opaque) = 0;
 };
 
 class App;

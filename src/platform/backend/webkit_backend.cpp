@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/backend/web_view_backend.h"
@@ -40,11 +41,18 @@ class WebKitBackend final : public WebViewBackend {
  public:
   // One ephemeral context for every window: no cookies or caches on disk.
   explicit WebKitBackend(App& app) : app_(app) {
-    // Without a GPU every composited view keeps tens of megabytes of layer
-    // buffers per monitor; the pages draw little that moves, so they are
-    // drawn directly. The web processes read this when they start.
-    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     context_ = adopt(webkit_web_context_new_ephemeral());
+  }
+
+  DrawingMode drawing_mode() override {
+    if (!mode_) mode_ = choose_drawing_mode(read_drawing_facts());
+    return *mode_;
+  }
+
+  void set_page_opaque(GtkWindow* window, bool opaque) override {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (!child || !WEBKIT_IS_WEB_VIEW(child)) return;
+    apply_policy(WEBKIT_WEB_VIEW(child), opaque);
   }
 
   void attach(GtkWindow* window, const WindowSettings& settings,
@@ -74,6 +82,11 @@ class WebKitBackend final : public WebViewBackend {
       const GdkRGBA clear{0, 0, 0, 0};
       webkit_web_view_set_background_color(web_view, &clear);
     }
+    // A page that may let its window's background through starts composited,
+    // until it says it covers the window. (Switching a view that was made
+    // drawn directly over to compositing leaves it showing a frozen frame
+    // with this engine, so the other way round is the only way.)
+    apply_policy(web_view, !settings.transparent);
     gtk_container_add(GTK_CONTAINER(window), view);
 
     load_page(web_view, page.url, page.token);
@@ -91,11 +104,23 @@ class WebKitBackend final : public WebViewBackend {
     ViewRef& operator=(const ViewRef&) = delete;
   };
 
+  // Direct drawing blends each repaint over the last one, which only an
+  // opaque page survives; everything else is composited.
+  void apply_policy(WebKitWebView* view, bool opaque) {
+    const bool direct = drawing_mode() == DrawingMode::direct && opaque;
+    const auto policy = direct ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                               : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    if (webkit_settings_get_hardware_acceleration_policy(settings) != policy)
+      webkit_settings_set_hardware_acceleration_policy(settings, policy);
+  }
+
   GWeakRef& same_page_view(const std::string& page) {
     return views_by_page_.try_emplace(page).first->second.ref;
   }
 
   App& app_;
+  std::optional<DrawingMode> mode_;
   GObjectPtr<WebKitWebContext> context_;
   std::map<std::string, ViewRef> views_by_page_;
 };

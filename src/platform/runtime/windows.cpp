@@ -117,6 +117,14 @@ std::optional<std::pair<int32_t, int32_t>> Window::inner_position() const {
                    static_cast<int32_t>(std::lround(y * s))};
 }
 
+std::optional<std::pair<uint32_t, uint32_t>> Window::inner_size() const {
+  GdkWindow* gdk_window = gtk_widget_get_window(widget_);
+  if (!gdk_window) return std::nullopt;
+  const double s = scale();
+  return std::pair{static_cast<uint32_t>(std::lround(gdk_window_get_width(gdk_window) * s)),
+                   static_cast<uint32_t>(std::lround(gdk_window_get_height(gdk_window) * s))};
+}
+
 WindowManager::WindowManager(std::unique_ptr<WebViewBackend> backend, PageAddress address)
     : backend_(std::move(backend)), address_(std::move(address)) {}
 
@@ -205,6 +213,12 @@ bool WindowManager::destroy(const std::string& label) {
 Window* WindowManager::get(const std::string& label) const {
   auto it = windows_.find(label);
   return it == windows_.end() ? nullptr : it->second.get();
+}
+
+DrawingMode WindowManager::drawing_mode() { return backend_->drawing_mode(); }
+
+void WindowManager::set_page_opaque(const Window& window, bool opaque) {
+  backend_->set_page_opaque(window.gtk(), opaque);
 }
 
 bool WindowManager::exists(const std::string& label) const { return windows_.contains(label); }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/drawing_mode.h"
 #include "platform/x11/monitors.h"
 
 namespace corvastel::platform {
@@ -74,6 +75,9 @@ class Window {
   // The client area's top-left corner on the screen, physical pixels;
   // nothing while the window is not realised.
   std::optional<std::pair<int32_t, int32_t>> inner_position() const;
+  // The client area's width and height, physical pixels; nothing while the
+  // window is not realised.
+  std::optional<std::pair<uint32_t, uint32_t>> inner_size() const;
   // Physical pixels per logical pixel.
   double scale_factor() const { return scale(); }
 
@@ -117,6 +121,10 @@ class WindowManager {
   bool exists(const std::string& label) const;
   std::vector<std::string> labels() const;
   void set_default_icon(GdkPixbuf* icon);
+  // How the windows' web views draw their pages (see drawing_mode.h).
+  DrawingMode drawing_mode();
+  // Whether the window's page now draws every pixel opaquely.
+  void set_page_opaque(const Window& window, bool opaque);
 
  private:
   static void on_widget_destroyed(GtkWidget* widget, gpointer self);

@@ -254,3 +254,8 @@ export async function deskWindows(display) {
   }
   return out;
 }
+
+/** Starts xcompmgr, which makes windows' transparency visible on the screen. */
+export function startCompositor(display) {
+  return startChild(display, "xcompmgr", []);
+}

@@ -1,5 +1,6 @@
 #include "x11_window.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
@@ -58,6 +59,33 @@ bool placed_by_window_manager(GtkWidget* widget) {
       XGetWindowAttributes(display, xid, &attributes) != 0 && attributes.map_state == IsViewable;
   gdk_x11_display_error_trap_pop_ignored(gdk_display);
   return queried && parent != root && viewable;
+}
+
+void publish_root_background(const std::vector<uint32_t>& pixels, int width, int height) {
+  Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const Window root = DefaultRootWindow(d);
+  const Pixmap pixmap =
+      XCreatePixmap(d, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                    static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
+  GC gc = XCreateGC(d, pixmap, 0, nullptr);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // A true-colour visual of depth 24 takes 0xRRGGBB as its pixel value.
+      XSetForeground(d, gc, pixels[static_cast<size_t>(y) * width + x]);
+      XDrawPoint(d, pixmap, gc, x, y);
+    }
+  XFreeGC(d, gc);
+  for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
+    XChangeProperty(d, root, XInternAtom(d, name, False), XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pixmap), 1);
+  XSync(d, False);
+}
+
+void withdraw_root_background() {
+  Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
+    XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False));
+  XSync(d, False);
 }
 
 }  // namespace corvastel::testing

@@ -1,0 +1,44 @@
+#pragma once
+// How the web views draw their pages, chosen once at start from what the
+// machine offers.
+//
+// composited: the engine draws its layers through GL. Correct for a page
+//   with transparent and translucent areas, and it draws backdrop filters;
+//   fast on a GPU, several times slower on a software GL renderer.
+// direct: the engine paints in software into a backing store of the window.
+//   Fast on any machine, but that store is blended over, not replaced, where
+//   the page is translucent: moved elements leave copies behind and
+//   translucent areas turn opaque. A page drawn this way must be opaque;
+//   backdrop filters are not drawn.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvastel::platform {
+
+enum class DrawingMode { composited, direct };
+
+std::string_view drawing_mode_name(DrawingMode mode);
+
+// Whether the GL renderer of that name rasterises on the CPU.
+bool software_renderer(std::string_view renderer);
+
+// What the choice reads: the engine's own switches in the environment
+// (WEBKIT_DISABLE_COMPOSITING_MODE, WEBKIT_FORCE_COMPOSITING_MODE: the web
+// processes obey them whatever we choose), whether a GPU device node exists,
+// and the name of the GL renderer when one could be asked.
+struct DrawingFacts {
+  bool compositing_disabled = false;
+  bool compositing_forced = false;
+  bool gpu_device = false;
+  std::optional<std::string> renderer;
+};
+
+DrawingMode choose_drawing_mode(const DrawingFacts& facts);
+
+// Reads the facts on this machine (main thread, display open). The GL
+// renderer is asked only when a GPU device exists: loading a software
+// renderer into the host for nothing costs memory and time.
+DrawingFacts read_drawing_facts();
+
+}  // namespace corvastel::platform

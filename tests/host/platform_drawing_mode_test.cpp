@@ -1,0 +1,45 @@
+// The engine's drawing mode, chosen from what the machine offers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/runtime/drawing_mode.h"
+
+namespace corvastel::platform {
+namespace {
+
+TEST(DrawingMode, SoftwareRenderersAreKnownByName) {
+  for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast",
+                           "Software Rasterizer", "SWR (LLVM 12.0.0, 256 bits)"})
+    EXPECT_TRUE(software_renderer(name)) << name;
+  for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
+                           "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)",
+                           "NVIDIA GeForce RTX 3060/PCIe/SSE2", "virgl (Intel(R) Iris(R) Xe)"})
+    EXPECT_FALSE(software_renderer(name)) << name;
+}
+
+TEST(DrawingMode, ComposedOnlyWithAHardwareRendererOrWhenTheEngineIsForced) {
+  struct Case {
+    const char* name;
+    DrawingFacts facts;
+    DrawingMode mode;
+  };
+  const std::string gpu = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
+  const Case cases[] = {
+      {"a GPU", {false, false, true, gpu}, DrawingMode::composited},
+      {"no GPU device", {false, false, false, std::nullopt}, DrawingMode::direct},
+      {"a GPU device but a software renderer",
+       {false, false, true, std::string("llvmpipe (LLVM 15.0.6, 256 bits)")},
+       DrawingMode::direct},
+      {"a GPU device but no GL", {false, false, true, std::nullopt}, DrawingMode::direct},
+      {"the engine told not to composite", {true, false, true, gpu}, DrawingMode::direct},
+      {"the engine told to composite", {false, true, false, std::nullopt}, DrawingMode::composited},
+      {"told both: the engine's own order, disabling first",
+       {true, true, true, gpu},
+       DrawingMode::direct},
+  };
+  for (const auto& c : cases) EXPECT_EQ(choose_drawing_mode(c.facts), c.mode) << c.name;
+}
+
+}  // namespace
+}  // namespace corvastel::platform
