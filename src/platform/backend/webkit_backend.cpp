@@ -106,8 +106,11 @@ class WebKitBackend final : public WebViewBackend {
 
   // Direct drawing blends each repaint over the last one, which only an
   // opaque page survives; everything else is composited.
+  // Without a compositing manager no window is see-through, so a page gains
+  // nothing from being composited.
   void apply_policy(WebKitWebView* view, bool opaque) {
-    const bool direct = drawing_mode() == DrawingMode::direct && opaque;
+    const bool see_through = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(view)));
+    const bool direct = drawing_mode() == DrawingMode::direct && (opaque || !see_through);
     const auto policy = direct ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
                                : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
     WebKitSettings* settings = webkit_web_view_get_settings(view);
