@@ -41,6 +41,14 @@ class WebKitBackend final : public WebViewBackend {
  public:
   // One ephemeral context for every window: no cookies or caches on disk.
   explicit WebKitBackend(App& app) : app_(app) {
+    // Without a compositing manager no window is see-through, so every page
+    // is drawn directly. That is said to the web processes as a whole before
+    // the first one starts: views that share a process, each made drawn
+    // directly by its own policy while the process could composite, never
+    // show their pages with this engine.
+    GdkScreen* screen = gdk_screen_get_default();
+    if (drawing_mode() == DrawingMode::direct && screen && !gdk_screen_is_composited(screen))
+      g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     context_ = adopt(webkit_web_context_new_ephemeral());
   }
 

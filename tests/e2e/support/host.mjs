@@ -39,6 +39,10 @@ export function hostEnvironment(home, env = {}) {
     // leaves later hosts on the same display pointing at a dead
     // accessibility bus that GTK would warn about.
     NO_AT_BRIDGE: "1",
+    // Composited views compile their shaders in software GL; a web process
+    // that writes them to disk after the host has gone would keep its
+    // private home from being removed.
+    MESA_SHADER_CACHE_DISABLE: "true",
     ...env,
   });
   mkdirSync(runtimeDir, { mode: 0o700, recursive: true });
