@@ -318,9 +318,12 @@ describe("the view", () => {
 
   it("expanded: keys use skills by hand except while typing a name, and the name is kept", async () => {
     const { page, problems } = await harness();
+    // The hero is on a long walk to the next fight: a ready skill casts
+    // itself only after seconds of fighting, so however long the typing
+    // takes, a skill that is cast can only have been cast by a key.
     await mount(
       page,
-      { mode: "expanded", initialState: storedGame(0) },
+      { mode: "expanded", initialState: storedGame(0, { phaseT: 1000 }) },
       EXPANDED,
     );
     const rename = page.getByRole("button", { name: "Quen" });
@@ -337,13 +340,20 @@ describe("the view", () => {
       [false, false, false],
     );
     await page.keyboard.press("2");
-    await page.waitForFunction(
-      () => window.idleWarView.saves.at(-1)?.skillPower[1] === 1.5,
-    );
-    saved = await lastSave(page);
+    // The save made by the cast itself, not one made later while the
+    // cooldown ran on.
+    saved = await (
+      await page.waitForFunction(() =>
+        window.idleWarView.saves.find((save) => save.skillPower[1] === 1.5),
+      )
+    ).jsonValue();
+    // The ward's cooldown of 20 s and its 6 s of cover start together and
+    // run down together, however long the save took to come.
     assert.ok(
-      saved.skillCd[1] > 19 && saved.skillCd[1] <= 20,
-      `${saved.skillCd}`,
+      saved.skillActive[1] > 0 &&
+        saved.skillCd[1] <= 20 &&
+        Math.abs(saved.skillCd[1] - saved.skillActive[1] - 14) < 1e-6,
+      `${saved.skillCd} ${saved.skillActive}`,
     );
     assert.ok(
       saved.shield > 0.4 * 50 && saved.shield <= 0.45 * 50 + 1e-9,
