@@ -40,7 +40,15 @@ export async function findWindows(display, { pid, title, role }) {
     .filter(Boolean);
   const found = [];
   for (const id of ids) {
-    const text = await tool(display, "xprop", ["-id", id, "WM_WINDOW_ROLE"]);
+    let text;
+    try {
+      text = await tool(display, "xprop", ["-id", id, "WM_WINDOW_ROLE"]);
+    } catch (error) {
+      // A window destroyed between the search and this look (one being
+      // closed, say) is simply no longer there.
+      if (/BadWindow/.test(error.stderr ?? "")) continue;
+      throw error;
+    }
     if (text.includes(`= "${role}"`)) found.push(id);
   }
   return found;
