@@ -180,12 +180,16 @@ test(
           },
           { token: host.bridge.token },
         );
-        // Killed at different moments after the writer's first pass, so the
-        // kill falls at different points of its passes.
+        // Killed at different moments once the writer is well under way
+        // (however slowly a loaded machine lets it start), so the kill
+        // falls at different points of its passes.
         assert.ok(
-          await waitFor(() => existsSync(documentFile(host, "layout")), {
-            tries: 600,
-          }),
+          await waitFor(
+            async () =>
+              existsSync(documentFile(host, "layout")) &&
+              (await desk.evaluate(() => window.__sent)) > 10,
+            { tries: 600 },
+          ),
         );
         await new Promise((resolve) => setTimeout(resolve, runFor));
         const sentBefore = await desk.evaluate(() => window.__sent);
