@@ -57,6 +57,22 @@ describe("looseTiles", () => {
   });
 
   it.each([
+    ["a text", "12"],
+    ["null", null],
+    ["a list", [12, 12]],
+    ["a place in texts", { m: 0, x: "12", y: "12" }],
+    ["a place without a display", { x: 12, y: 12 }],
+    ["a place beyond any number", { m: 0, x: 1e400, y: 12 }],
+  ])("lays out a tile whose stored place is %s as if it had none", (_what, stored) => {
+    const loose = { [a.path]: stored } as unknown as Record<string, LoosePosition>;
+    expect(at(looseTiles(inputs({ loose })))).toEqual([
+      ["a.txt", 12, 12],
+      ["b.txt", 12, 12 + cell.h],
+      ["c.txt", 12, 12 + 2 * cell.h],
+    ]);
+  });
+
+  it.each([
     { what: "own monitor", m: 1, here: { index: 1, count: 2, primary: false }, shown: true },
     { what: "other monitor", m: 0, here: { index: 1, count: 2, primary: false }, shown: false },
     {

@@ -5,6 +5,7 @@ import {
   type LoosePosition,
   type Size,
 } from "../shared";
+import { isJsonObject } from "../shared/json";
 import { occupiedRect } from "./fenceGeometry";
 import { shownHere, type Monitor } from "./visibility";
 
@@ -37,8 +38,13 @@ function storedPosition(
   // own-property tests, so a place stored later for this path is seen.
   const position: unknown = loose[path];
   if (!Object.hasOwn(loose, path)) return undefined;
-  return typeof position === "object" && position !== null
-    ? (position as LoosePosition)
+  // A damaged layout may hold anything here; a tile drawn at a place that is
+  // no number would stand nowhere the user can reach, so it is laid out anew.
+  return isJsonObject(position) &&
+    [position.m, position.x, position.y].every(
+      (value) => typeof value === "number" && Number.isFinite(value),
+    )
+    ? (position as unknown as LoosePosition)
     : undefined;
 }
 
