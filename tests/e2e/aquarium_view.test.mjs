@@ -223,13 +223,31 @@ describe("the aquarium view", () => {
       { mode: "expanded", initialState: save({ algae: 0.06 }) },
       EXPANDED,
     );
+    // The notice shows for a few seconds from the move that clears the
+    // glass, and a loaded machine can take longer than that for the rest of
+    // the gesture: the page itself notes each time the notice appears.
+    await page.evaluate((message) => {
+      window.glassNotices = 0;
+      let shown = false;
+      new MutationObserver(() => {
+        const now = [...document.querySelectorAll("[role=status]")].some(
+          (element) => element.textContent.trim() === message,
+        );
+        if (now && !shown) window.glassNotices++;
+        shown = now;
+      }).observe(document.body, {
+        childList: true,
+        subtree: true,
+        characterData: true,
+      });
+    }, "The glass is clear again.");
     const box = await page.locator("canvas.scene").boundingBox();
     await page.mouse.move(box.x + 100, box.y + 300);
     await page.mouse.down();
     for (let i = 1; i <= 30; i++)
       await page.mouse.move(box.x + 100 + 25 * i, box.y + 300 + (i % 2) * 40);
     await page.mouse.up();
-    await page.getByText("The glass is clear again.").waitFor();
+    await page.waitForFunction(() => window.glassNotices > 0);
     // Saves come at most once a second, so the wiped tank reaches the save
     // a moment after the notice; algae grow back far too slowly to pass 0.001.
     await page.waitForFunction(
@@ -237,6 +255,7 @@ describe("the aquarium view", () => {
       undefined,
       { timeout: 20_000 },
     );
+    assert.equal(await page.evaluate(() => window.glassNotices), 1);
     await page.close();
   });
 
