@@ -28,6 +28,21 @@ export function pssKiB(pid) {
   }
 }
 
+/**
+ * Memory only this process holds (private clean and dirty pages): unlike
+ * PSS, it does not shrink when other programs map the same libraries.
+ */
+export function privateKiB(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    const field = (name) =>
+      Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(rollup)[1]);
+    return field("Private_Clean") + field("Private_Dirty");
+  } catch {
+    return 0;
+  }
+}
+
 export function tree(root) {
   const pids = readdirSync("/proc")
     .filter((p) => /^\d+$/.test(p))

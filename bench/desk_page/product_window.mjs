@@ -10,7 +10,8 @@
 //   included), which the machine's load inflates less than the wall time;
 // - the time until every visible icon has loaded, and the icon requests;
 // - the frame times of a fence dragged for 2 s by script in the page;
-// - the PSS of the host and its web processes, after the drag.
+// - the PSS of the host and its web processes after the drag, and their
+//   private memory, which other programs on the machine do not change.
 // A plain CPU loop timed before and after, against the same loop on an idle
 // machine, gives the machine's slow-down factor.
 // Prints one line per run and the medians; gates nothing.
@@ -19,7 +20,7 @@
 import { readFileSync, rmSync } from "node:fs";
 import { startProbe } from "../../tests/e2e/support/probe.mjs";
 import { waitFor } from "../../tests/e2e/support/host.mjs";
-import { nameOf, pssKiB, tree } from "../desk_memory/pss.mjs";
+import { nameOf, privateKiB, pssKiB, tree } from "../desk_memory/pss.mjs";
 import {
   cpuLoop,
   dragInPage,
@@ -59,11 +60,12 @@ function cpuMs(pid) {
   }
 }
 
-function pssByProcess(root) {
+// PSS, or private memory, in MB by process name.
+function memoryByProcess(root, measure) {
   const byName = {};
   for (const pid of tree(root)) {
     const name = nameOf(pid);
-    byName[name] = (byName[name] ?? 0) + pssKiB(pid) / 1024;
+    byName[name] = (byName[name] ?? 0) + measure(pid) / 1024;
   }
   return byName;
 }
@@ -101,8 +103,13 @@ async function oneRun() {
     await sleep(1500); // the page settles before the drag
     const frames = await probe.run("desk-0", call(dragInPage, DRAG_MS));
     await sleep(1000);
-    const pss = pssByProcess(probe.child.pid);
-    const total = Object.values(pss).reduce((a, b) => a + b, 0);
+    const pss = memoryByProcess(probe.child.pid, pssKiB);
+    const own = memoryByProcess(probe.child.pid, privateKiB);
+    const sum = (byName) => Object.values(byName).reduce((a, b) => a + b, 0);
+    const rounded = (byName) =>
+      Object.fromEntries(
+        Object.entries(byName).map(([k, v]) => [k, +v.toFixed(1)]),
+      );
     return {
       fromHostStartMs: Math.round(frameAt - started),
       fromNavigationMs: Math.round(marks.drawn),
@@ -111,10 +118,10 @@ async function oneRun() {
       buildMs: Math.round(marks.built - marks.listed),
       webCpuAtFrameMs,
       ...iconAndDragFigures(icons, marks.drawn, frames),
-      pssMB: +total.toFixed(1),
-      pssByProcess: Object.fromEntries(
-        Object.entries(pss).map(([k, v]) => [k, +v.toFixed(1)]),
-      ),
+      pssMB: +sum(pss).toFixed(1),
+      privateMB: +sum(own).toFixed(1),
+      pssByProcess: rounded(pss),
+      privateByProcess: rounded(own),
     };
   } finally {
     await probe.stop();
@@ -143,6 +150,7 @@ const keys = [
   "dragP50Ms",
   "dragP95Ms",
   "pssMB",
+  "privateMB",
 ];
 console.log(
   JSON.stringify({

@@ -3,6 +3,7 @@
 // their folder, another window's changes, and the look in both themes.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT, startHost, waitFor } from "./support/host.mjs";
@@ -36,6 +37,9 @@ async function settled(page) {
     Promise.all(document.getAnimations().map((a) => a.finished)),
   );
 }
+
+// A layout document holding these fences and nothing else.
+const layoutOf = (fences) => ({ version: 1, hidden: false, loose: {}, fences });
 
 async function openDesk(host, label = "desk-0") {
   const page = await browser.newPage();
@@ -198,12 +202,11 @@ test("a fence body holding more tiles than it shows scrolls under the pointer an
   const d = (name) => join(prepared.desktop, name);
   try {
     await writeDoc(host, "settings", { welcomed: true });
-    await writeDoc(host, "layout", {
-      version: 1,
-      hidden: false,
-      loose: {},
-      fences: [fence("many", { x: 300, y: 60, items: files.map(d) })],
-    });
+    await writeDoc(
+      host,
+      "layout",
+      layoutOf([fence("many", { x: 300, y: 60, items: files.map(d) })]),
+    );
     const page = await openDesk(host);
     const last = page.locator(
       `[data-fence="many"] [data-path="${d("f29.txt")}"]`,
@@ -241,6 +244,70 @@ test("a fence body holding more tiles than it shows scrolls under the pointer an
     );
     assert.equal(await body.evaluate((el) => el.scrollTop), scrolled);
     assert.ok(await inView(), "the last row stays drawn and in view");
+  } finally {
+    await host.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+});
+
+test("fence shadows drawn from slices look like the box shadow they stand for, in both themes", async () => {
+  const prepared = prepareHome(["a.txt", "b.txt"]);
+  const host = await startHost({ home: prepared.home, env: prepared.env });
+  // The box shadow itself, as a fence draws it without the slices.
+  const boxShadow =
+    ".fence { --fence-drop-shadow: var(--shadow) !important } .fence::before { display: none }";
+  try {
+    await writeDoc(
+      host,
+      "layout",
+      layoutOf([
+        fence("open", { x: 300, y: 100, w: 360, h: 240, hue: 210 }),
+        fence("rolled", { x: 760, y: 100, rolled: true, hue: 25 }),
+      ]),
+    );
+    for (const theme of ["dark", "light"]) {
+      await writeDoc(host, "settings", { welcomed: true, theme });
+      const page = await openDesk(host);
+      await page.locator('[data-fence="rolled"]').waitFor();
+      await page.addStyleTag({
+        content: "html{background:#c8d0da !important}",
+      });
+      assert.ok(
+        await page.evaluate(
+          () =>
+            getComputedStyle(
+              document.querySelector('[data-fence="open"]'),
+              "::before",
+            ).borderImageSource !== "none",
+        ),
+        "the open fence draws its shadow from the slices",
+      );
+      assert.ok(
+        await page
+          .locator('[data-fence="rolled"]')
+          .evaluate((el) => el.classList.contains("low")),
+        "a rolled fence keeps the box shadow",
+      );
+      const clip = { x: 200, y: 20, width: 900, height: 420 };
+      await settled(page);
+      const sliced = join(SHOTS, `fence-shadow-${theme}-sliced.png`);
+      await page.screenshot({ path: sliced, clip });
+      await page.addStyleTag({ content: boxShadow });
+      await settled(page);
+      const blurred = join(SHOTS, `fence-shadow-${theme}-box.png`);
+      await page.screenshot({ path: blurred, clip });
+      await page.close();
+      // The largest difference of any channel of any pixel, 0 to 1.
+      const out = await new Promise((resolve) =>
+        execFile(
+          "compare",
+          ["-metric", "PAE", sliced, blurred, "null:"],
+          (_e, _o, err) => resolve(err),
+        ),
+      );
+      const largest = Number(/\(([\d.e-]+)\)/.exec(out)?.[1]);
+      assert.ok(largest <= 0.04, `${theme}: pixels differ by up to ${out}`);
+    }
   } finally {
     await host.stop();
     rmSync(prepared.home, { recursive: true, force: true });
