@@ -375,6 +375,14 @@ test(
       const host = await startHost({ env: { LANG: "C" } });
       let ended = false;
       try {
+        // Requests count as desk-0's only once the host has made that
+        // window, which a loaded machine can take a while to do after the
+        // bridge is up; until then they are refused before any parsing.
+        assert.ok(
+          await waitFor(
+            async () => (await command(host, "os_locale")).status === 200,
+          ),
+        );
         // About 80 KB nested 40,000 deep: refused whole, with an error.
         const deep = "[".repeat(40000) + "]".repeat(40000);
         const refused = await request(host, {
