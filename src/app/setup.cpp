@@ -15,6 +15,7 @@
 #include "platform/os/child_watch.h"
 #include "platform/os/fatal.h"
 #include "platform/x11/display_loss.h"
+#include "platform/x11/gone_window_errors.h"
 #include "shell/apply_icons_hidden.h"
 #include "shell/desk_backdrop.h"
 #include "shell/desk_windows.h"
@@ -33,6 +34,7 @@ void setup_store(platform::App& app, const std::string& data_dir) {
   // process without an exit event, so it flushes on its way out too.
   store::start_store_writer(app);
   platform::on_display_lost([store] { store::store_flush(*store); });
+  platform::ignore_errors_about_gone_windows();
   // 6. The first run (no settings anywhere) turns start with the session on;
   // a failure is ignored.
   if (store::store_get(*store, "settings").is_null()) (void)autostart_service(app).enable();

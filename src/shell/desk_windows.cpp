@@ -57,6 +57,9 @@ void create_desk_windows(platform::App& app) {
     (void)window->show();
     attach_to_desktop(*window);
     emit_file_drops(app, *window);
+    // A desk window that another program destroys is made anew for its
+    // monitor, with its page, the way a change of monitors makes them.
+    platform::on_desk_window_lost(*window, [&app] { on_monitors_changed(app); });
   }
 }
 

@@ -3,8 +3,15 @@ import assert from "node:assert/strict";
 import { startHost, waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
 import { startDisplay, x } from "./support/display.mjs";
+import { findWindows } from "./support/x11.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** The host still answers a command from the first desk window. */
+async function expectDeskAnswers(host) {
+  const { status } = await command(host, "os_locale", {}, { label: "desk-0" });
+  assert.equal(status, 200);
+}
 
 test("under a window manager a desk window takes the focus on a click and refuses to be closed", async () => {
   const screen = await startDisplay({ windowManager: true });
@@ -56,17 +63,52 @@ test("under a window manager a desk window takes the focus on a click and refuse
       ]);
       assert.ok(visible?.split("\n").includes(desk), "the desk window went");
     }
-    const { status } = await command(
-      host,
-      "os_locale",
-      {},
-      { label: "desk-0" },
-    );
-    assert.equal(status, 200);
+    await expectDeskAnswers(host);
   } finally {
     const { code } = await host.stop();
     await screen.stop();
     assert.equal(code, 0);
   }
   assert.deepEqual(host.output(), { stdout: "", stderr: "" });
+});
+
+test("a desk window destroyed by another program is made anew and the host lives on", async () => {
+  const screen = await startDisplay({ windowManager: true });
+  const host = await startHost({
+    env: { LANG: "C", DISPLAY: screen.display },
+  });
+  try {
+    const desks = () =>
+      findWindows(screen.display, {
+        pid: host.child.pid,
+        title: "Corvastel",
+        role: "desk-0",
+      });
+    let before = [];
+    assert.ok(
+      await waitFor(async () => (before = await desks()).length === 1),
+      "a desk window is mapped",
+    );
+    x(screen.display, "xdotool", ["windowclose", before[0]]);
+
+    let after = [];
+    assert.ok(
+      await waitFor(
+        async () =>
+          host.child.exitCode !== null ||
+          ((after = await desks()).length === 1 && after[0] !== before[0]),
+      ),
+      `no new desk window: ${JSON.stringify(after)}`,
+    );
+    assert.equal(
+      host.child.exitCode,
+      null,
+      `the host ended: ${host.output().stderr}`,
+    );
+    await expectDeskAnswers(host);
+  } finally {
+    const { code } = await host.stop();
+    await screen.stop();
+    assert.equal(code, 0);
+  }
 });

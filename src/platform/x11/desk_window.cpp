@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/runtime/main_thread.h"
 #include "platform/runtime/windows.h"
 #include "platform/x11/desk_stacking.h"
 
@@ -74,6 +75,17 @@ gboolean on_focus_in(GtkWidget* widget, GdkEvent*, gpointer) {
   return FALSE;
 }
 
+// GDK reports an X window destroyed behind its back as a destroy event, and
+// GTK then destroys the window; what follows runs once that is done.
+gboolean on_destroy_event(GtkWidget*, GdkEvent*, gpointer lost) {
+  post_to_main(*static_cast<std::function<void()>*>(lost));
+  return FALSE;
+}
+
+void drop_lost(gpointer lost, GClosure*) {
+  std::unique_ptr<std::function<void()>> ended(static_cast<std::function<void()>*>(lost));
+}
+
 }  // namespace
 
 std::optional<NativeWindowId> native_window_id(const Window& window) {
@@ -110,6 +122,12 @@ void attach_desk_window(Window& window, NativeWindowId desktop) {
                        static_cast<::Window>(desktop));
   gdk_x11_display_error_trap_pop_ignored(display);
   back_in_place(widget);
+}
+
+void on_desk_window_lost(Window& window, std::function<void()> lost) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(lost));
+  g_signal_connect_data(window.gtk(), "destroy-event", G_CALLBACK(on_destroy_event),
+                        owned.release(), drop_lost, GConnectFlags{});
 }
 
 }  // namespace corvastel::platform

@@ -2,6 +2,7 @@
 // What makes one of our windows a desk window on X11, on the main thread:
 // the desktop type, below every other window, out of taskbar and pager, and
 // transient for the desktop window of another client when there is one.
+#include <functional>
 #include <optional>
 
 #include "platform/x11/x11_desktop.h"
@@ -27,5 +28,10 @@ void prepare_desk_window(Window& window);
 // After it is shown: transient for `desktop` (another client's desktop
 // window) and put back in its place. Failures are ignored.
 void attach_desk_window(Window& window, NativeWindowId desktop);
+
+// When another client destroys the window's X window, GTK destroys the
+// window with it; `lost` runs afterwards from the main loop, never for a
+// window that we destroy ourselves. Main thread.
+void on_desk_window_lost(Window& window, std::function<void()> lost);
 
 }  // namespace corvastel::platform
