@@ -37,6 +37,18 @@ after(async () => {
 const readDocument = (host, name) =>
   JSON.parse(readFileSync(documentFile(host, name), "utf8"));
 
+// Requests count as desk-0's only once the host has made that window, which
+// a loaded machine can take a while to do after the bridge is up; until then
+// they are refused before any parsing.
+async function deskWindowMade(host) {
+  assert.ok(
+    await waitFor(
+      async () => (await command(host, "os_locale")).status === 200,
+    ),
+    "the host made its desk window",
+  );
+}
+
 test(
   "a doc_set in one page reaches the other as doc-changed; no broadcast reaches nobody; SIGTERM writes it",
   { timeout: 120000 },
@@ -250,6 +262,7 @@ test(
     const { server, display } = await startDisplay();
     const host = await startHost({ env: { LANG: "C", DISPLAY: display } });
     try {
+      await deskWindowMade(host);
       const set = await command(host, "doc_set", {
         name: "layout",
         value: { kept: true },
@@ -272,6 +285,7 @@ test(
   async () => {
     const host = await startHost({ env: { LANG: "C" }, args: ["--autostart"] });
     try {
+      await deskWindowMade(host);
       await command(host, "doc_set", {
         name: "layout",
         value: { before: "restart" },
@@ -331,6 +345,7 @@ test(
         "se.tuvsen.corvastel.desktop",
       );
       const first = await startHost({ env: { LANG: "C" }, home });
+      await deskWindowMade(first);
       assert.ok(await waitFor(() => existsSync(entry)));
       const text = readFileSync(entry, "utf8");
       assert.match(text, /^Exec=\S+corvastel-e2e --autostart$/m);
@@ -375,14 +390,7 @@ test(
       const host = await startHost({ env: { LANG: "C" } });
       let ended = false;
       try {
-        // Requests count as desk-0's only once the host has made that
-        // window, which a loaded machine can take a while to do after the
-        // bridge is up; until then they are refused before any parsing.
-        assert.ok(
-          await waitFor(
-            async () => (await command(host, "os_locale")).status === 200,
-          ),
-        );
+        await deskWindowMade(host);
         // About 80 KB nested 40,000 deep: refused whole, with an error.
         const deep = "[".repeat(40000) + "]".repeat(40000);
         const refused = await request(host, {
