@@ -66,9 +66,15 @@ env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$h
       sleep 0.1
     done
     [ -s "$XDG_RUNTIME_DIR/corvastel-bridge.json" ] || { echo "the installed program did not start"; exit 1; }
-    # The first run starts it with the session, from where it is installed.
+    # The first run starts it with the session, from where it is installed;
+    # the entry is written during start-up, a moment after the bridge file.
+    entry="$XDG_CONFIG_HOME/autostart/se.tuvsen.corvastel.desktop"
+    for _ in $(seq 600); do
+      [ -s "$entry" ] && break
+      sleep 0.1
+    done
     grep -qx "Exec=/usr/bin/corvastel --autostart" \
-      "$XDG_CONFIG_HOME/autostart/se.tuvsen.corvastel.desktop" ||
+      "$entry" ||
       { echo "the autostart entry does not name the installed program"; exit 1; }
     kill -TERM $pid
     wait $pid
