@@ -1,43 +1,19 @@
 // The aquarium game in Chromium on a test page of its own: the renderer draws
 // everything, and the view's controls, cards, texts and saves work.
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { launchChromium } from "./support/browser.mjs";
-import { startPageServer } from "./support/vitePage.mjs";
+import { harnessPages } from "./support/harnessPage.mjs";
 
 const SHOTS = process.env.AQUARIUM_SHOTS;
 const COMPACT = [420, 246];
 const EXPANDED = [1180, 780];
 const HOUR = 3_600_000;
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startPageServer();
-  browser = await launchChromium();
-  if (SHOTS) mkdirSync(SHOTS, { recursive: true });
+const { open: harness, shot } = harnessPages({
+  path: "src/games/aquarium/harness.html",
+  viewport: { width: 1240, height: 820 },
+  shots: SHOTS,
 });
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function harness(viewport = { width: 1240, height: 820 }) {
-  const page = await browser.newPage({ viewport });
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.goto(`${server.origin}/src/games/aquarium/harness.html`);
-  await page.waitForSelector("body[data-ready]", { timeout: 120_000 });
-  return { page, problems };
-}
-
-async function shot(page, name) {
-  if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
-}
 
 function save(change = {}) {
   return {

@@ -1,11 +1,8 @@
 // The idle war in Chromium on a test page of its own: the renderer draws every
 // zone, monster and boss, and the view runs, catches up, saves and answers.
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { launchChromium } from "./support/browser.mjs";
-import { startPageServer } from "./support/vitePage.mjs";
+import { harnessPages } from "./support/harnessPage.mjs";
 import { idleWarItem, storedIdleWar } from "./support/idlewar.mjs";
 
 const SHOTS = process.env.IDLEWAR_SHOTS;
@@ -13,32 +10,11 @@ const COMPACT = [420, 206];
 const EXPANDED = [1100, 720];
 const MINUTE = 60_000;
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startPageServer();
-  browser = await launchChromium();
-  if (SHOTS) mkdirSync(SHOTS, { recursive: true });
+const { open: harness, shot } = harnessPages({
+  path: "src/games/idlewar/harness.html",
+  viewport: { width: 1160, height: 780 },
+  shots: SHOTS,
 });
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function harness(viewport = { width: 1160, height: 780 }) {
-  const page = await browser.newPage({ viewport });
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.goto(`${server.origin}/src/games/idlewar/harness.html`);
-  await page.waitForSelector("body[data-ready]", { timeout: 120_000 });
-  return { page, problems };
-}
-
-async function shot(page, name) {
-  if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
-}
 
 const storedGame = storedIdleWar;
 
