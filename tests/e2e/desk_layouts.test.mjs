@@ -205,9 +205,14 @@ async function windowsOf(host, key) {
         if (status === 200 && value) windows[label] = value;
       }
       const infos = Object.values(windows);
+      // Windows made one after the other during a display change can each
+      // answer before the last of them has learnt which monitor is primary.
       return (
         infos.length > 0 &&
-        infos.every((info) => info.setup === key && info.count === infos.length)
+        infos.every(
+          (info) => info.setup === key && info.count === infos.length,
+        ) &&
+        infos.filter((info) => info.primary).length === 1
       );
     },
     { tries: 300, delay: 100 },
