@@ -4,6 +4,7 @@
 // running one holds out against peers that send too much or nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -71,6 +72,22 @@ void leave_dead_socket(const std::string& path) {
   ASSERT_EQ(::listen(fd.get(), 1), 0);
 }
 
+// The running instance's listening socket in this process, found by its path.
+int listener_at(const std::string& path) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)
+      continue;
+    sockaddr_un address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+        path == address.sun_path)
+      return fd;
+  }
+  return -1;
+}
+
 ino_t inode_of(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
@@ -111,6 +128,30 @@ TEST(PlatformSingleInstance, ASocketThatNobodyAcceptsOnIsTakenOver) {
   EXPECT_TRUE(later.delivered);
   ASSERT_TRUE(testing::pump_until([&] { return !handed.empty(); }));
   EXPECT_EQ(handed[0], launch_of({"later"}, "/home"));
+}
+
+// A launch that comes while the running instance is ending (busy writing,
+// so it reads no launch, then gone) starts the program itself instead of
+// ending with nothing opened.
+TEST(PlatformSingleInstance, ALaunchThatAnEndingInstanceLeftUnreadStartsTheProgram) {
+  Running first;
+  ASSERT_EQ(first.claim.outcome, Outcome::primary) << first.claim.error;
+  const int listener = listener_at(first.socket());
+  ASSERT_GE(listener, 0);
+  // The main context does not run here, as while the instance writes at exit.
+  auto later = std::async(std::launch::async, [&] {
+    return claim_instance(first.folder, launch_of({"later"}, "/"), {});
+  });
+  pollfd waiting{listener, POLLIN, 0};
+  ASSERT_EQ(::poll(&waiting, 1, 60'000), 1) << "the later launch never reached the socket";
+  first.claim.guard.reset();
+  InstanceClaim claim = later.get();
+  EXPECT_EQ(claim.outcome, Outcome::primary) << claim.error;
+  EXPECT_TRUE(first.handed.empty());
+  // And it is the instance that the launches after it reach.
+  const InstanceClaim next = claim_beside(first.folder, launch_of({"next"}, "/"));
+  EXPECT_EQ(next.outcome, Outcome::secondary);
+  EXPECT_TRUE(next.delivered);
 }
 
 TEST(PlatformSingleInstance, LaunchesAtTheSameMomentGiveOneRunningInstance) {

@@ -125,31 +125,41 @@ InstanceClaim claim_instance(const std::string& folder, const Launch& launch,
   if (!address) return failure("the path " + socket_path + " is too long for a socket");
 
   std::string error;
-  UniqueFd lock = take_lock(folder + "/" + kInstanceLockName, kLockWait, &error);
-  if (!lock) return failure(error);
+  UniqueFd lock;
+  // A launch that the running instance dropped unread came while that
+  // instance was ending: it gave up its socket only after everything was
+  // written, so this launch looks once more and, finding nobody, starts the
+  // program itself instead of ending without a trace. A launch is handed over
+  // at most once, so an instance that is slow to read gets it only once.
+  for (bool handed_once = false;; handed_once = true) {
+    lock = take_lock(folder + "/" + kInstanceLockName, kLockWait, &error);
+    if (!lock) return failure(error);
 
-  UniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!client) return failure("cannot make a socket: " + os_error_text(errno));
-  bound_exchange_time(client.get());
-  int connected = 0;
-  do {
-    connected =
-        ::connect(client.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
-  } while (connected != 0 && errno == EINTR);
-  const int connect_error = connected == 0 ? 0 : errno;
+    UniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!client) return failure("cannot make a socket: " + os_error_text(errno));
+    bound_exchange_time(client.get());
+    int connected = 0;
+    do {
+      connected =
+          ::connect(client.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+    } while (connected != 0 && errno == EINTR);
+    const int connect_error = connected == 0 ? 0 : errno;
 
-  if (connected == 0 || connect_error == EAGAIN) {
-    // Someone listens (EAGAIN: its queue stayed full for the whole bound).
-    lock.reset();
-    if (connected == 0 && !peer_is_same_user(client.get()))
-      return failure(socket_path + " is held by another user");
-    InstanceClaim claim;
-    claim.outcome = InstanceClaim::Outcome::secondary;
-    claim.delivered = connected == 0 && hand_over(client.get(), launch);
-    return claim;
+    if (connected == 0 || connect_error == EAGAIN) {
+      // Someone listens (EAGAIN: its queue stayed full for the whole bound).
+      lock.reset();
+      if (connected == 0 && !peer_is_same_user(client.get()))
+        return failure(socket_path + " is held by another user");
+      InstanceClaim claim;
+      claim.outcome = InstanceClaim::Outcome::secondary;
+      claim.delivered = connected == 0 && !handed_once && hand_over(client.get(), launch);
+      if (claim.delivered || connected != 0 || handed_once) return claim;
+      continue;
+    }
+    if (connect_error != ECONNREFUSED && connect_error != ENOENT)
+      return failure("cannot reach " + socket_path + ": " + os_error_text(connect_error));
+    break;
   }
-  if (connect_error != ECONNREFUSED && connect_error != ENOENT)
-    return failure("cannot reach " + socket_path + ": " + os_error_text(connect_error));
 
   // Nobody accepts there: a crash left the socket behind, or there is none.
   if (::unlink(socket_path.c_str()) != 0 && errno != ENOENT)
