@@ -93,6 +93,9 @@ TEST(UpdaterRules, TheManifestGivesThisPlatformsPackageOrAReason) {
           R"({"version":"0.2.0","platforms":{")" + platform + R"(":{"url":"u"}}})",
           R"({"version":"0.2.0","platforms":{")" + platform +
               R"(":{"url":"u","signature":"*not base64*"}}})",
+          // A good manifest with a value nested deeper than any real one.
+          R"({"notes":)" + std::string(100'000, '[') + std::string(100'000, ']') + "," +
+              good.substr(1),
       }) {
     EXPECT_TRUE(std::holds_alternative<std::string>(platform::parse_update_manifest(bad, platform)))
         << bad;

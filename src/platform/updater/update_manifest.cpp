@@ -1,6 +1,7 @@
 #include "platform/updater/update_manifest.h"
 
 #include "platform/runtime/json.h"
+#include "platform/runtime/json_read.h"
 #include "platform/updater/minisign.h"
 
 namespace corvastel::platform {
@@ -29,9 +30,11 @@ std::string_view this_platform_key() {
 
 std::variant<UpdateOffer, std::string> parse_update_manifest(std::string_view text,
                                                              std::string_view platform_key) {
-  const Json manifest = Json::parse(text, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_object())
+  const JsonRead read = read_json(text);
+  if (read.too_deep) return "the update manifest " + too_deep_text();
+  if (!read.value || !read.value->is_object())
     return std::string("the update manifest is not a JSON object");
+  const Json& manifest = *read.value;
   const auto version = manifest.find("version");
   if (version == manifest.end() || !version->is_string())
     return std::string("the update manifest names no version");
