@@ -105,7 +105,7 @@ describe("DeskPage", () => {
     ]);
     const w = await mountDesk();
     const fence = w.get('[data-fence="p"]');
-    expect(fence.get(".empty").text()).toBe("The folder can't be found");
+    expect(fence.get(".empty").text()).toBe("This folder no longer exists");
     expect(fence.get(".title").text()).toBe("Gone › GONE");
     await fence.get('button[title="Up one level"]').trigger("click");
     await settle();
@@ -131,6 +131,23 @@ describe("DeskPage", () => {
         x,
         y: 301,
       });
+  });
+
+  it("draws the drag ghost outside the desk element, which as a fixed box would keep it below the notices", async () => {
+    host.desktop = [entry({ name: "a.txt" })];
+    const w = await mountDesk();
+    const tile = w.get(`[data-path="${DESKTOP}/a.txt"]`).element;
+    pointer(tile, "pointerdown", 50, 50);
+    pointer(tile, "pointermove", 70, 70);
+    await nextTick();
+    const ghost = document.querySelector<HTMLElement>(".ghost");
+    expect(ghost).not.toBeNull();
+    expect(ghost!.closest("main")).toBeNull();
+    // Its badge and icons still follow the theme.
+    expect(ghost!.getAttribute("style")).toContain("--accent");
+    pointer(tile, "pointerup", 70, 70);
+    await settle();
+    expect(document.querySelector(".ghost")).toBeNull();
   });
 
   it("opens a rolled fence after the pointer rests on it, above the others, and rolls it up when it leaves", async () => {
