@@ -4,7 +4,7 @@ export const en: Readonly<Record<TranslationKey, string>> = {
   "fence.newTitle": "New fence",
   "fence.empty": "Drag files here",
   "fence.portalEmpty": "This folder is empty",
-  "fence.portalMissing": "The folder can't be found",
+  "fence.portalMissing": "This folder no longer exists",
   "fence.rename": "Rename",
   "fence.iconSize": "Icon size",
   "fence.sort": "Sort by",

@@ -5,7 +5,7 @@ export const sv = {
   "fence.newTitle": "Ny fence",
   "fence.empty": "Dra hit filer",
   "fence.portalEmpty": "Mappen är tom",
-  "fence.portalMissing": "Mappen går inte att hitta",
+  "fence.portalMissing": "Mappen finns inte längre",
   "fence.rename": "Byt namn",
   "fence.iconSize": "Ikonstorlek",
   "fence.sort": "Sortera efter",
