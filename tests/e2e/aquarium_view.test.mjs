@@ -161,6 +161,17 @@ describe("the aquarium view", () => {
       (n) => window.aquariumTest.saves.length > n,
       saves,
     );
+    // The stopped tank holds still; reached from the keyboard it shows a
+    // ring along its edge.
+    const box = await page.locator("canvas.scene").boundingBox();
+    const edge = { x: box.x, y: box.y, width: 2, height: box.height };
+    const unfocused = await page.screenshot({ clip: edge });
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(
+      await page.evaluate(() => document.activeElement?.className),
+      "scene",
+    );
+    assert.notDeepEqual(await page.screenshot({ clip: edge }), unfocused);
     await page.close();
   });
 

@@ -335,6 +335,14 @@ describe("the view", () => {
       saved.shield > 0.4 * 50 && saved.shield <= 0.45 * 50 + 1e-9,
       `${saved.shield}`,
     );
+    // The skills tab holds a whole card per skill, not a square button.
+    await page.getByRole("tab", { name: "Skills" }).click();
+    const cards = page.locator("[role=tabpanel] [data-skill]");
+    assert.equal(await cards.count(), 3);
+    for (const card of await cards.all()) {
+      const { width, height } = await card.boundingBox();
+      assert.ok(width > 150 && height > 60, `a card of ${width} x ${height}`);
+    }
     await shot(page, "expanded");
     assert.deepEqual(problems, []);
     await page.close();
