@@ -30,6 +30,15 @@ async function openPages(t) {
   return { host, desk, settings };
 }
 
+/** Chooses a language on the general tab and waits until the page speaks `lang`. */
+async function chooseLanguage(settings, choice, lang) {
+  await settings.locator('select[aria-label="locale"]').selectOption(choice);
+  await settings.waitForFunction(
+    (want) => document.documentElement.lang === want,
+    lang,
+  );
+}
+
 const heardSettings = async (desk) =>
   (await changesOf(desk))
     .map((frame) => JSON.parse(frame).payload)
@@ -52,13 +61,7 @@ test(
       ["en", "en", "Settings · Corvastel", "General", "Settings…"],
       ["auto", "sv", "Inställningar · Corvastel", "Allmänt", "Inställningar…"],
     ]) {
-      await settings
-        .locator('select[aria-label="locale"]')
-        .selectOption(choice);
-      await settings.waitForFunction(
-        (want) => document.documentElement.lang === want,
-        lang,
-      );
+      await chooseLanguage(settings, choice, lang);
       assert.equal(await heading.textContent(), first);
       assert.equal(await settings.title(), title);
       assert.ok(
@@ -161,5 +164,40 @@ test(
       readFileSync(entry, "utf8"),
       /^Exec=.*corvastel-e2e.* --autostart$/m,
     );
+  },
+);
+
+test(
+  "at the window's smallest size every control keeps the width its content needs, in both languages",
+  { timeout: 240000 },
+  async (t) => {
+    const { settings } = await openPages(t);
+    await settings.setViewportSize({ width: 640, height: 460 });
+    for (const language of ["sv", "en"]) {
+      await settings.locator('[data-tab="general"]').click();
+      await chooseLanguage(settings, language, language);
+      for (const tab of ["general", "look", "desktop"]) {
+        await settings.locator(`[data-tab="${tab}"]`).click();
+        await settings.locator(`[data-tab="${tab}"].current`).waitFor();
+        // Each control beside its label, against a copy of it laid out on
+        // its own in the page's font with nothing pressing on it.
+        const squeezed = await settings.evaluate(() =>
+          [...document.querySelectorAll(".row > :last-child")].flatMap(
+            (control) => {
+              const free = control.cloneNode(true);
+              free.style.cssText =
+                "position:absolute;left:0;top:0;visibility:hidden";
+              document.querySelector(".settings").append(free);
+              const needs = free.getBoundingClientRect().width;
+              free.remove();
+              const has = control.getBoundingClientRect().width;
+              const name = control.closest(".row").dataset.setting;
+              return has + 0.5 < needs ? [`${name} ${has} < ${needs}`] : [];
+            },
+          ),
+        );
+        assert.deepEqual(squeezed, [], `${language} ${tab}`);
+      }
+    }
   },
 );
