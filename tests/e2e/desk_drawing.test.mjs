@@ -145,3 +145,81 @@ for (const drawing of CASES) {
     }
   });
 }
+
+test("a dragged tile's ghost and its shadow leave nothing behind along the pointer's path", async (t) => {
+  const screen = await startDeskScreen({
+    background: (display) => x(display, X_CLIENT, ["root", ROOT_COLOUR]),
+  });
+  if (screen.skip) return t.skip(screen.skip);
+  const { probe, shoot, display, desk } = screen;
+  const name = "desk-drawing-ghost-path";
+  const xdo = (...args) => x(display, "xdotool", args.map(String));
+  try {
+    assert.ok(
+      await probe.pageReady("desk-0", '.desk-backdrop[data-state="opaque"]'),
+      "the desk page draws the desktop picture",
+    );
+    assert.ok(
+      await probe.pageReady("desk-0", '[data-drop="bin"]'),
+      "the Trash tile is drawn",
+    );
+    const from = await probe.run(
+      "desk-0",
+      `const r = document.querySelector('[data-drop="bin"]').getBoundingClientRect();
+       return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
+    );
+    const root = rgb(ROOT_COLOUR);
+    // Along the top of the window, clear of the welcome card.
+    const to = { x: from.x + 600, y: from.y + 60 };
+    const steps = 20;
+    xdo("mousemove", desk.x + from.x, desk.y + from.y);
+    xdo("mousedown", 1);
+    try {
+      for (let i = 1; i <= steps; i++) {
+        const px = Math.round(from.x + ((to.x - from.x) * i) / steps);
+        const py = Math.round(from.y + ((to.y - from.y) * i) / steps);
+        xdo("mousemove", desk.x + px, desk.y + py);
+        // Each place is drawn before the ghost moves on.
+        assert.ok(
+          await waitFor(() =>
+            probe.run(
+              "desk-0",
+              `${FRAMES}
+               const icon = document.querySelector(".ghost img");
+               if (!icon) return false;
+               const r = icon.getBoundingClientRect();
+               if (r.x + r.width / 2 !== ${px} || r.y + r.height / 2 !== ${py}) return false;
+               await frame();
+               await frame();
+               return true;`,
+            ),
+          ),
+          `the ghost follows the pointer to ${px},${py}`,
+        );
+      }
+      const held = await shoot(name);
+      // Everywhere the ghost has been, away from the tile's own cell and
+      // from where the ghost is now, the root shows again.
+      const stale = [];
+      for (let py = from.y - 40; py <= to.y + 60; py += 4) {
+        for (let px = from.x - 40; px <= to.x + 60; px += 4) {
+          const onTile = px < 120 && py < 120;
+          const onGhost =
+            Math.abs(px - to.x) < 100 && Math.abs(py - to.y) < 100;
+          if (px < 0 || py < 0 || onTile || onGhost) continue;
+          if (!near(held.at(px, py), root))
+            stale.push(`${px},${py}: ${held.at(px, py)}`);
+        }
+      }
+      assert.deepEqual(
+        stale.slice(0, 10),
+        [],
+        `${stale.length} points along the path still show the ghost (out/screenshots/${name}.png)`,
+      );
+    } finally {
+      xdo("mouseup", 1);
+    }
+  } finally {
+    await screen.stop();
+  }
+});
