@@ -210,6 +210,12 @@ for (const theme of ["dark", "light"]) {
         () => document.querySelectorAll(".palette .row").length >= 2,
       ),
     );
+    // Its width is the whole box's, border included.
+    const [width, wanted] = await wk.evaluate(() => [
+      document.querySelector(".palette").getBoundingClientRect().width,
+      Math.min(620, innerWidth * 0.9),
+    ]);
+    assert.equal(width, wanted, "the palette is min(620 px, 90 %) wide");
     await shot(wk, `palette-${theme}-webkit`);
     await wk.press(KEY.escape);
     assert.ok(await wk.waitFor(() => !document.querySelector(".palette")));
