@@ -94,8 +94,11 @@ void autostart_disable(platform::App& app, const std::string&, const platform::J
 }  // namespace
 
 platform::Autostart autostart_service(const platform::App& app) {
-  return platform::Autostart::for_this_executable(app.context().identifier,
-                                                  app.context().product_name, {"--autostart"});
+  // The path read at start: once the file has been replaced (a package
+  // upgrade, an update not yet restarted) the process's own link names the
+  // replaced image, "... (deleted)", which no session can start.
+  return platform::Autostart::in_user_config(app.context().identifier, app.context().product_name,
+                                             app.launch().executable, {"--autostart"});
 }
 
 void register_services(platform::AppBuilder& builder) {

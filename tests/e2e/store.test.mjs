@@ -5,18 +5,20 @@ import { test, after, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import {
+  copyFileSync,
   existsSync,
   mkdtempSync,
   readFileSync,
   readdirSync,
+  renameSync,
   rmSync,
   writeFileSync,
   mkdirSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { startHost, waitFor } from "./support/host.mjs";
-import { command, request } from "./support/http.mjs";
+import { E2E_EXE, startHost, waitFor } from "./support/host.mjs";
+import { command, operation, request } from "./support/http.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import {
   callFromPage,
@@ -378,6 +380,35 @@ test(
       await second.stop();
     } finally {
       rmSync(home, { recursive: true, force: true });
+    }
+  },
+);
+
+test(
+  "an executable replaced while it runs is still the one that the autostart entry starts",
+  { timeout: 60000 },
+  async () => {
+    // A package upgrade, or an update not yet restarted, renames a new file
+    // over the running executable.
+    const folder = mkdtempSync(join(tmpdir(), "corvastel-replaced-"));
+    const exe = join(folder, "corvastel");
+    copyFileSync(E2E_EXE, exe);
+    const host = await startHost({ exe, env: { LANG: "C" } });
+    try {
+      copyFileSync(E2E_EXE, `${exe}.new`);
+      renameSync(`${exe}.new`, exe);
+      assert.equal((await operation(host, "autostart", "enable")).status, 200);
+      const entry = join(
+        host.home,
+        "config",
+        "autostart",
+        "se.tuvsen.corvastel.desktop",
+      );
+      const exec = /^Exec=(.*)$/m.exec(readFileSync(entry, "utf8"))?.[1];
+      assert.equal(exec, `${exe} --autostart`);
+    } finally {
+      await host.stop();
+      rmSync(folder, { recursive: true, force: true });
     }
   },
 );

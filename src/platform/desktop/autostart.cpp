@@ -22,12 +22,6 @@ std::string os_error_text(int code) {
   return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
 }
 
-std::string current_executable() {
-  std::error_code error;
-  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
-
 }  // namespace
 
 std::string exec_argument(std::string_view argument) {
@@ -51,10 +45,10 @@ Autostart::Autostart(std::filesystem::path config_dir, std::string identifier, s
       executable_(std::move(executable)),
       arguments_(std::move(arguments)) {}
 
-Autostart Autostart::for_this_executable(std::string identifier, std::string name,
-                                         std::vector<std::string> arguments) {
+Autostart Autostart::in_user_config(std::string identifier, std::string name,
+                                    std::string executable, std::vector<std::string> arguments) {
   return Autostart(g_get_user_config_dir(), std::move(identifier), std::move(name),
-                   current_executable(), std::move(arguments));
+                   std::move(executable), std::move(arguments));
 }
 
 bool Autostart::is_enabled() const {

@@ -20,9 +20,9 @@ class Autostart {
   Autostart(std::filesystem::path config_dir, std::string identifier, std::string name,
             std::string executable, std::vector<std::string> arguments);
 
-  // For this executable, in the user's configuration folder.
-  static Autostart for_this_executable(std::string identifier, std::string name,
-                                       std::vector<std::string> arguments);
+  // For `executable`, in the user's configuration folder.
+  static Autostart in_user_config(std::string identifier, std::string name, std::string executable,
+                                  std::vector<std::string> arguments);
 
   const std::filesystem::path& entry_path() const { return entry_; }
 

@@ -87,6 +87,8 @@ class App {
 
   StateRegistry& states() { return states_; }
   const Context& context() const { return context_; }
+  // How this process was started, read when it started.
+  const LaunchCommand& launch() const { return builder_.launch; }
   WindowManager& windows() { return *windows_; }
   WorkerPool& runtime() { return runtime_; }
   Bridge& bridge() { return *bridge_; }
