@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 import * as C from "./content";
 import { IdleWarGame, type IdleWarListener } from "./game";
 import { beats, sellValue } from "./items";
-import { newIdleWarSave } from "./save";
-import { gameWith, itemOf, runUntil } from "./testGame";
+import { loadIdleWarSave, newIdleWarSave } from "./save";
+import { NOW, gameWith, itemOf, runUntil } from "./testGame";
 
 describe("wave formulas", () => {
   it.each([
@@ -352,6 +352,21 @@ describe("gear", () => {
     // (scored against an empty slot, far below 1000 / 2000) is the weakest.
     expect(ids).toEqual(bag.map((it) => it.id));
     expect(g.s.gold).toBeGreaterThan(10 * 2 * 1.09 ** 9);
+  });
+
+  it("gives every new item an id of its own once the ids have run out, so the game still loads", () => {
+    const last = Number.MAX_SAFE_INTEGER;
+    const g = gameWith({
+      wave: 10,
+      maxWave: 10,
+      nextItemId: last,
+      bag: [itemOf({ id: last, slot: 1 }), itemOf({ id: 0, slot: 1 })],
+      locked: [true, true, true],
+    });
+    expect(runUntil(g, () => g.s.life.itemsFound >= 3, 3600)).toBe(true);
+    const ids = [...g.s.equipped, ...g.s.bag].flatMap((it) => (it ? [it.id] : []));
+    expect(new Set(ids).size).toBe(ids.length);
+    expect(loadIdleWarSave(JSON.parse(JSON.stringify(g.s)), 1, NOW).fresh).toBe(false);
   });
 
   it("equips by hand, goes back to automatic, and sells", () => {

@@ -349,10 +349,21 @@ export class IdleWarGame {
 
   // ---- gear -----------------------------------------------------------------
 
+  // The next id; once a save has run the count to its end, the lowest id that
+  // no held item has, since a second item of one id would make the save
+  // invalid and the next load would throw the whole game away.
+  private newItemId(): number {
+    const s = this.s;
+    if (s.nextItemId < Number.MAX_SAFE_INTEGER) return s.nextItemId++;
+    const held = new Set([...s.equipped, ...s.bag].map((it) => it?.id));
+    let free = 0;
+    while (held.has(free)) free++;
+    return free;
+  }
+
   private dropItem(wave: number, boss: boolean) {
     const s = this.s;
-    const it = rollItem(wave, boss, s.nextItemId, this.draw);
-    s.nextItemId = Math.min(Number.MAX_SAFE_INTEGER, s.nextItemId + 1);
+    const it = rollItem(wave, boss, this.newItemId(), this.draw);
     s.life.itemsFound = C.capped(s.life.itemsFound + 1);
     this.ev?.drop?.(it);
     const worn = s.equipped[it.slot] ?? null;
