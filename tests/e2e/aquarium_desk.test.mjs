@@ -14,6 +14,8 @@ import {
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startHost, waitFor } from "./support/host.mjs";
+import { pixel } from "./support/png.mjs";
+import { KEY, pageUrl, startWebKit } from "./support/webkit.mjs";
 import { startProbe } from "./support/probe.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import { APP_ID } from "./support/store.mjs";
@@ -211,6 +213,69 @@ test(
       }
     } finally {
       await probe.stop();
+      rmSync(home, { recursive: true, force: true });
+    }
+  },
+);
+
+test(
+  "WebKitGTK rings the tank when it is reached from the keyboard",
+  { timeout: 300_000 },
+  async () => {
+    const home = mkdtempSync(join(tmpdir(), "corvastel-aquarium-focus-"));
+    seed(home);
+    // No welcome card over the fence.
+    writeFileSync(
+      join(home, "config", APP_ID, "settings.json"),
+      JSON.stringify({ welcomed: true }),
+    );
+    const host = await startHost({ home, env: { LANG: "C" } });
+    const webkit = await startWebKit({ width: 800, height: 480 });
+    try {
+      const wk = webkit.browser;
+      await wk.goto(pageUrl(host, "/desk", "desk-0"));
+      assert.ok(
+        await wk.waitFor(
+          () => document.querySelector(".aquarium.compact .expand") !== null,
+          [],
+          { tries: 600, delay: 100 },
+        ),
+        "the game appears",
+      );
+      // From the enlarge button one step back is the tank itself.
+      await wk.evaluate(() =>
+        document.querySelector(".aquarium.compact .expand").focus(),
+      );
+      await wk.press(KEY.shift, KEY.tab);
+      assert.ok(
+        await wk.waitFor(() =>
+          document.activeElement?.matches(
+            ".aquarium canvas.scene:focus-visible",
+          ),
+        ),
+        "the tank has the keyboard focus",
+      );
+      const box = await wk.evaluate(() => {
+        const r = document
+          .querySelector(".aquarium canvas.scene")
+          .getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      });
+      const file = join(home, "focus.png");
+      await wk.screenshot(file);
+      const midX = Math.round((box.left + box.right) / 2);
+      const midY = Math.round((box.top + box.bottom) / 2);
+      // Sides the pearl chip and the enlarge button leave free.
+      for (const [px, py] of [
+        [Math.ceil(box.left), midY],
+        [Math.floor(box.right) - 1, midY],
+        [midX, Math.floor(box.bottom) - 1],
+      ]) {
+        assert.equal(pixel(file, px, py), "4cc2ff", `the ring at ${px}, ${py}`);
+      }
+    } finally {
+      await webkit.stop();
+      await host.stop();
       rmSync(home, { recursive: true, force: true });
     }
   },

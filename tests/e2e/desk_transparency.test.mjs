@@ -15,21 +15,9 @@ import {
   x,
   X_CLIENT,
 } from "./support/xserver.mjs";
+import { pixel } from "./support/png.mjs";
 
 const ROOT_COLOUR = "#3366cc";
-
-function pixel(file, px, py) {
-  return execFileSync(
-    "convert",
-    [file, "-format", `%[hex:p{${px},${py}}]`, "info:"],
-    {
-      encoding: "utf8",
-    },
-  )
-    .trim()
-    .slice(0, 6)
-    .toLowerCase();
-}
 
 function distinctColours(file) {
   return Number(

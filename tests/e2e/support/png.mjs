@@ -1,4 +1,5 @@
-// Small PNG files for tests, and reading a PNG's size.
+// Small PNG files for tests, reading a PNG's size, and one pixel of a picture file.
+import { execFileSync } from "node:child_process";
 import { deflateSync } from "node:zlib";
 
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
@@ -50,4 +51,18 @@ export function pngHeader(bytes) {
     bitDepth: bytes[24],
     colourType: bytes[25],
   };
+}
+
+/** The colour of one pixel of a picture file as "rrggbb" (read by ImageMagick). */
+export function pixel(file, px, py) {
+  return execFileSync(
+    "convert",
+    [file, "-format", `%[hex:p{${px},${py}}]`, "info:"],
+    {
+      encoding: "utf8",
+    },
+  )
+    .trim()
+    .slice(0, 6)
+    .toLowerCase();
 }

@@ -15,6 +15,8 @@ export const KEY = {
   escape: "\uE00C",
   enter: "\uE007",
   f2: "\uE032",
+  shift: "\uE008",
+  tab: "\uE004",
 };
 
 /** Where Debian puts WebKitGTK's MiniBrowser. */
