@@ -292,6 +292,27 @@ describe("the view", () => {
     await page.close();
   });
 
+  it("goes on saving about once a second after the wall clock is set back an hour", async () => {
+    const { page, problems } = await harness();
+    await mount(page, { initialState: storedGame(0) }, COMPACT);
+    await page.waitForFunction(() => window.idleWarView.saves.length >= 1);
+    const before = await page.evaluate(() => {
+      const wall = Date.now.bind(Date);
+      Date.now = () => wall() - 3_600_000;
+      return window.idleWarView.saves.length;
+    });
+    await page.waitForFunction(
+      (n) => window.idleWarView.saves.length >= n + 2,
+      before,
+      { timeout: 60_000 },
+    );
+    // The saves tell the time by the clock as it is now.
+    const saved = await lastSave(page);
+    assert.ok(Math.abs(saved.lastSeen - (Date.now() - 3_600_000)) < MINUTE);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   it("expanded: keys use skills by hand except while typing a name, and the name is kept", async () => {
     const { page, problems } = await harness();
     // The hero is on a long walk to the next fight: a ready skill casts
