@@ -254,7 +254,15 @@ describe("the view", () => {
       name: /Idle War: Quen fights on wave \d+/,
     });
     await group.waitFor();
-    await page.getByRole("button", { name: "Expand game" }).click();
+    // The enlarge button lies on a dark backing, so that its light sign
+    // reads on the bright sky of the first zone.
+    const expand = page.getByRole("button", { name: "Expand game" });
+    const backing = await expand.evaluate(
+      (el) => getComputedStyle(el).backgroundColor,
+    );
+    const [r, g, b, a = 1] = backing.match(/[\d.]+/g).map(Number);
+    assert.ok(a >= 0.5 && (r + g + b) / 3 < 80, `backing ${backing}`);
+    await expand.click();
     assert.deepEqual(await page.evaluate(() => window.idleWarView.calls), [
       "expand",
     ]);
