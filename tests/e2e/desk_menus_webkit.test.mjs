@@ -161,6 +161,13 @@ for (const theme of ["dark", "light"]) {
       ];
     });
     assert.deepEqual(look, ["10px", "blur(24px)"]);
+    // Rows of one line stand evenly, whatever font draws their icon.
+    const heights = await wk.evaluate(() =>
+      [...document.querySelectorAll('[role="menuitem"]')]
+        .filter((item) => !item.querySelector(".hint"))
+        .map((item) => Math.round(item.getBoundingClientRect().height)),
+    );
+    assert.equal(new Set(heights).size, 1, `row heights ${heights}`);
     const game = await wk.evaluate(centreOf, '[role="menuitem"]', "Add game");
     await wk.move(game);
     await menusInside(wk, 2);
