@@ -150,6 +150,33 @@ describe("DeskPage", () => {
     expect(document.querySelector(".ghost")).toBeNull();
   });
 
+  it.each([
+    { what: "a group fence's member", fences: [groupFence("g", { items: [`${DESKTOP}/a.txt`] })] },
+    {
+      what: "a loose tile with a place",
+      fences: [],
+      loose: { [`${DESKTOP}/a.txt`]: { m: 0, x: 600, y: 300 } },
+    },
+  ])(
+    "$what sent to the Recycle Bin leaves the desk at once, before it is listed again",
+    async (c) => {
+      host.desktop = [entry({ name: "a.txt" }), entry({ name: "b.txt" })];
+      host.answers.set("trash_items", () => null);
+      layout(c.fences, { loose: c.loose ?? {} });
+      const w = await mountDesk();
+      const tile = w.get(`[data-path="${DESKTOP}/a.txt"]`).element;
+      pointer(tile, "pointerdown", 650, 340);
+      pointer(tile, "pointerup", 650, 340);
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: "Delete" }));
+      await settle();
+      expect(host.callsOf("trash_items")).toEqual([{ paths: [`${DESKTOP}/a.txt`] }]);
+      // The folder's change has not been heard: the desktop is not listed again.
+      expect(host.callsOf("list_desktop")).toHaveLength(1);
+      expect(w.find(`[data-path="${DESKTOP}/a.txt"]`).exists()).toBe(false);
+      expect(tilePaths(w, "loose")).toEqual([`${DESKTOP}/b.txt`]);
+    },
+  );
+
   it("opens a rolled fence after the pointer rests on it, above the others, and rolls it up when it leaves", async () => {
     layout([groupFence("g", { rolled: true })]);
     const w = await mountDesk();

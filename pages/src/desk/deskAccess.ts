@@ -47,6 +47,13 @@ export interface DeskAccess {
   /** The desktop's items as last listed. */
   desktopItems(): readonly FolderEntry[];
   reloadDesktop(): Promise<void>;
+  /**
+   * Items that the host has just taken off the desktop (to the Recycle Bin,
+   * or moved into a folder) leave the listing at once: once the layout has
+   * let go of their places they would otherwise show up in the loose grid
+   * until the folder's change is heard and the desktop is listed again.
+   */
+  leftDesktop(paths: readonly string[]): void;
   pushUndo(entry: UndoEntry): void;
   notices: Notices;
 }

@@ -21,6 +21,7 @@ function settleFolderMove(a: DeskAccess, result: Stepwise<MovedItem>, before: La
   const moves = result.done;
   if (moves.length > 0) {
     const gone = moves.filter((m) => !m.copied).map((m) => m.from);
+    a.leftDesktop(gone);
     a.layout.update((layout) => forgetPaths(layout, gone));
     a.pushUndo({ kind: "move", moves, before });
     a.notices.toastMoves(moves);
@@ -32,6 +33,7 @@ async function dropOnBin(a: DeskAccess, real: readonly string[]): Promise<void> 
   if (real.length === 0) return;
   const result = await trashEach(a.host, real);
   if (result.done.length > 0) {
+    a.leftDesktop(result.done);
     a.layout.update((layout) => forgetPaths(layout, result.done));
     a.notices.showToast(translate("toast.trashed", { n: result.done.length }));
   }

@@ -59,6 +59,7 @@ export async function pasteClipboard(a: DeskAccess, state: SelectionState): Prom
     return;
   }
   if (moves.length === 0) return;
+  a.leftDesktop(moves.filter((m) => !m.copied).map((m) => m.from));
   a.layout.update((layout) => {
     // A moved item keeps its place under its new path; a copied one leaves
     // its source where it was.
@@ -88,6 +89,7 @@ export async function trashSelection(a: DeskAccess, state: SelectionState): Prom
   if (paths.length === 0) return;
   const result = await trashEach(a.host, paths);
   if (result.done.length > 0) {
+    a.leftDesktop(result.done);
     a.layout.update((layout) => forgetPaths(layout, result.done));
     for (const path of result.done) state.selection.delete(path);
     a.notices.showToast(translate("toast.trashed", { n: result.done.length }));

@@ -1,4 +1,4 @@
-import { onBeforeUnmount, onMounted } from "vue";
+import { markRaw, onBeforeUnmount, onMounted } from "vue";
 import { hostApi, type FolderEntry, type LayoutDoc, type MovedItem, type Point } from "../shared";
 import type { Desk } from "./desk";
 import type { DeskAccess } from "./deskAccess";
@@ -7,7 +7,7 @@ import { dropItems, reorderInFence } from "./dropItems";
 import { dropTargetAt, tileAt, type DropTarget } from "./dropTarget";
 import { copySelection, pasteClipboard, trashSelection } from "./fileActions";
 import { createForeignDrops, listenForeignDrops } from "./foreignDrops";
-import { forgetPaths, isOnDesktopFolder } from "./layoutEdits";
+import { forgetPaths, isOnDesktopFolder, withoutPaths } from "./layoutEdits";
 import { createNotices, errorText } from "./notices";
 import { LOOSE, type Container, type TileBox } from "./selection";
 import { undoLast } from "./undo";
@@ -56,6 +56,10 @@ function accessOf(desk: Desk, notices: ReturnType<typeof createNotices>): DeskAc
     tileAt: (point) => tileAt(point.x, point.y)?.path ?? null,
     desktopItems: () => state.desktopItems,
     reloadDesktop: () => ops.reloadDesktop(),
+    leftDesktop(paths) {
+      // The listing is replaced whole, as a listing replaces it.
+      if (paths.length > 0) state.desktopItems = markRaw(withoutPaths(state.desktopItems, paths));
+    },
     pushUndo: (entry) => ops.pushUndo(entry),
     notices,
   };

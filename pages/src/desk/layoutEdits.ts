@@ -27,6 +27,15 @@ export function forgetPaths(layout: LayoutDoc, paths: readonly string[]): Layout
   return layout;
 }
 
+/** The listed items without those of the given paths, in any letter case. */
+export function withoutPaths<T extends { path: string }>(
+  items: readonly T[],
+  paths: readonly string[],
+): T[] {
+  const lower = new Set(paths.map((p) => p.toLowerCase()));
+  return items.filter((item) => !lower.has(item.path.toLowerCase()));
+}
+
 /**
  * Whether an item already lies directly in the Desktop or the Public Desktop
  * folder (shell items always count), so that a drop onto the desk or a group

@@ -15,6 +15,7 @@ import {
 } from "../shared";
 import { plainCopy } from "../shared/json";
 import type { DeskAccess, FileHost } from "./deskAccess";
+import { withoutPaths } from "./layoutEdits";
 import { errorText, type Notices } from "./notices";
 import type { UndoEntry } from "./deskState";
 import { pushUndo } from "./undo";
@@ -313,6 +314,9 @@ export function modelDesk(
       reloadDesktop: async () => {
         if (disk.failNext()) throw INJECTED;
         desk.desktopItems = disk.listing(DESKTOP);
+      },
+      leftDesktop: (paths) => {
+        desk.desktopItems = withoutPaths(desk.desktopItems, paths);
       },
       pushUndo: (entry) => pushUndo(undo, entry),
       notices,
