@@ -81,9 +81,15 @@ export function iconFigures() {
 }
 
 // In the page: drags the first fence by its header for `ms`, one pointer
-// move per frame as browsers deliver mouse moves, and answers the time
-// between the frames painted meanwhile. Events are sent inside the page, so
-// every engine and window gets the same input whatever its automation does.
+// move per frame as browsers deliver mouse moves, and answers two figures
+// per frame: `intervals`, the time between the frames painted meanwhile,
+// which the display's refresh rounds up to whole refresh periods (16.7 ms
+// at 60 Hz; engines that give whole milliseconds show 16 or 17), and
+// `work`, the time the page takes to make each frame: from the start of the
+// frame's callback, which moves the fence, until a task posted there runs,
+// which is after the frame's style, layout and paint. Events are sent inside
+// the page, so every engine and window gets the same input whatever its
+// automation does.
 export function dragInPage(ms) {
   const header = document.querySelector("[data-fence] .header");
   const start = header.getBoundingClientRect();
@@ -100,18 +106,31 @@ export function dragInPage(ms) {
         clientY: y,
       }),
     );
+  const afterPaint = new MessageChannel();
   return new Promise((resolve) => {
     const frames = [];
+    const work = [];
     let began;
+    let frameStart;
+    afterPaint.port1.onmessage = () => work.push(performance.now() - frameStart);
     const tick = (t) => {
+      frameStart = performance.now();
       frames.push(t);
       began ??= t;
       const f = Math.min(1, (t - began) / ms);
       send("pointermove", x0 + 500 * f, y0 + 500 * f);
+      afterPaint.port2.postMessage(null);
       if (f < 1) requestAnimationFrame(tick);
       else {
         send("pointerup", x0 + 500, y0 + 500);
-        resolve(frames.slice(1).map((t, i) => t - frames[i]));
+        // The last frame's task runs after its paint.
+        setTimeout(() => {
+          afterPaint.port1.close();
+          resolve({
+            intervals: frames.slice(1).map((t, i) => t - frames[i]),
+            work,
+          });
+        }, 100);
       }
     };
     send("pointerdown", x0, y0);
@@ -127,14 +146,16 @@ export function percentile(values, p) {
 }
 
 /** The icon and drag figures of a run, from the page's answers. */
-export function iconAndDragFigures(icons, drawnAt, frames) {
+export function iconAndDragFigures(icons, drawnAt, drag) {
   return {
     iconsLoadedMs: Math.round(icons.now - drawnAt),
     iconRequests: icons.requests,
     visibleTiles: icons.tiles,
-    dragFrames: frames.length,
-    dragP50Ms: +percentile(frames, 50).toFixed(1),
-    dragP95Ms: +percentile(frames, 95).toFixed(1),
+    dragFrames: drag.intervals.length,
+    dragP50Ms: +percentile(drag.intervals, 50).toFixed(1),
+    dragP95Ms: +percentile(drag.intervals, 95).toFixed(1),
+    dragWorkP50Ms: +percentile(drag.work, 50).toFixed(1),
+    dragWorkP95Ms: +percentile(drag.work, 95).toFixed(1),
   };
 }
 

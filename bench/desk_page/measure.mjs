@@ -59,11 +59,11 @@ async function measure(name, engine) {
     await sleep(50);
   }
   await sleep(1500); // the page settles before the drag
-  const frames = await evaluate(dragInPage, DRAG_MS);
+  const drag = await evaluate(dragInPage, DRAG_MS);
   const row = {
     engine: name,
     firstPaintMs: Math.round(start.drawn - start.arrived),
-    ...iconAndDragFigures(icons, start.drawn, frames),
+    ...iconAndDragFigures(icons, start.drawn, drag),
   };
   console.log(JSON.stringify(row));
   return row;

@@ -9,7 +9,9 @@
 //   time all threads of the web process had used by then (its start
 //   included), which the machine's load inflates less than the wall time;
 // - the time until every visible icon has loaded, and the icon requests;
-// - the frame times of a fence dragged for 2 s by script in the page;
+// - a fence dragged for 2 s by script in the page: the intervals between
+//   its frames (whole refresh periods at best), the time the page takes to
+//   make each frame, and the web process's CPU time per frame;
 // - the PSS of the host and its web processes after the drag, and their
 //   private memory, which other programs on the machine do not change.
 // A plain CPU loop timed before and after, against the same loop on an idle
@@ -101,7 +103,14 @@ async function oneRun() {
       { tries: 600, delay: 50 },
     );
     await sleep(1500); // the page settles before the drag
-    const frames = await probe.run("desk-0", call(dragInPage, DRAG_MS));
+    const cpuBeforeDrag = cpuMs(web);
+    const drag = await probe.run("desk-0", call(dragInPage, DRAG_MS));
+    // All threads of the web process, per frame: what making a frame cost
+    // whatever share of the machine the process got.
+    const dragCpuPerFrameMs = +(
+      (cpuMs(web) - cpuBeforeDrag) /
+      (drag.intervals.length + 1)
+    ).toFixed(1);
     await sleep(1000);
     const pss = memoryByProcess(probe.child.pid, pssKiB);
     const own = memoryByProcess(probe.child.pid, privateKiB);
@@ -117,7 +126,8 @@ async function oneRun() {
       listingAtMs: Math.round(marks.listed),
       buildMs: Math.round(marks.built - marks.listed),
       webCpuAtFrameMs,
-      ...iconAndDragFigures(icons, marks.drawn, frames),
+      ...iconAndDragFigures(icons, marks.drawn, drag),
+      dragCpuPerFrameMs,
       pssMB: +sum(pss).toFixed(1),
       privateMB: +sum(own).toFixed(1),
       pssByProcess: rounded(pss),
@@ -149,6 +159,9 @@ const keys = [
   "iconsLoadedMs",
   "dragP50Ms",
   "dragP95Ms",
+  "dragWorkP50Ms",
+  "dragWorkP95Ms",
+  "dragCpuPerFrameMs",
   "pssMB",
   "privateMB",
 ];

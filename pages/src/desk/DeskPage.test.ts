@@ -60,6 +60,45 @@ describe("DeskPage", () => {
   });
 
   it.each([
+    { size: "small", dpr: 1, px: 32, asked: 32, w: 76, h: 74 },
+    { size: "large", dpr: 1.5, px: 64, asked: 96, w: 104, h: 112 },
+  ])(
+    "a $size tile is one cell and asks its icon lazily at $asked px, a glyph when it fails",
+    async (c) => {
+      vi.spyOn(window, "devicePixelRatio", "get").mockReturnValue(c.dpr);
+      host.documents.set("settings", { iconSize: c.size });
+      host.desktop = [entry({ name: "a.txt" }), folder("Work")];
+      const w = await mountDesk();
+      for (const [name, glyph] of [
+        ["a.txt", "📄"],
+        ["Work", "📁"],
+      ] as const) {
+        const tile = w.get(`[data-path="${DESKTOP}/${name}"]`);
+        expect(tile.attributes("style")).toContain(`width: ${c.w}px; height: ${c.h}px`);
+        const img = tile.get("img");
+        // WebKit starts loading an image the moment it learns its source
+        // unless it already knows to wait until the image is in view.
+        const order = img.element.getAttributeNames();
+        expect(order.indexOf("loading")).toBeLessThan(order.indexOf("src"));
+        expect(img.attributes("loading")).toBe("lazy");
+        expect(new URL(img.attributes("src")!, "http://x").searchParams.get("s")).toBe(
+          String(c.asked),
+        );
+        expect([img.attributes("width"), img.attributes("height")]).toEqual([
+          String(c.px),
+          String(c.px),
+        ]);
+        await img.trigger("error");
+        expect(tile.find("img").exists()).toBe(false);
+        expect(tile.get(".glyph").text()).toBe(glyph);
+        expect(tile.get(".glyph").attributes("style")).toContain(
+          `width: ${c.px}px; height: ${c.px}px`,
+        );
+      }
+    },
+  );
+
+  it.each([
     { what: "primary", primary: true, index: 0, shown: true },
     { what: "other", primary: false, index: 1, shown: false },
   ])("a fence of a monitor that is gone: $what window shows it: $shown", async (c) => {
