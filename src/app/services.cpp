@@ -110,7 +110,6 @@ void register_services(platform::AppBuilder& builder) {
   builder.operations.emplace_back("opener:open_url", open_url);
   builder.services.push_back(service_named("dialog"));
   builder.operations.emplace_back("dialog:open", open_folder_dialog);
-  builder.services.push_back(service_named("updater"));
   register_updater_operations(builder, builder.launch.executable);
   builder.services.push_back(service_named("process"));
   builder.operations.emplace_back("process:restart", restart);

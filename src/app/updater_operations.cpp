@@ -10,6 +10,7 @@
 
 #include "app/update_source.h"
 #include "config/semantic_version.h"
+#include "platform/updater/package_file.h"
 
 namespace corvastel::app {
 namespace {
@@ -67,6 +68,15 @@ void in_background(std::function<void()> work) { std::thread(std::move(work)).de
 
 void register_updater_operations(platform::AppBuilder& builder, std::string executable) {
   auto book = std::make_shared<OfferBook>();
+
+  platform::Service service;
+  service.name = "updater";
+  // A download that the exit cuts off leaves no part of its file beside the
+  // executable (its own thread never gets to remove it).
+  service.on_exit = [executable](platform::App&) {
+    platform::remove_unfinished_packages(executable);
+  };
+  builder.services.push_back(std::move(service));
 
   builder.operations.emplace_back(
       "updater:check", [book](platform::App& app, const std::string&, const platform::Json& args,

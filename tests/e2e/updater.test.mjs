@@ -4,7 +4,13 @@
 // program restarts as the new version.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import {
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchChromium, openPage } from "./support/browser.mjs";
@@ -74,6 +80,19 @@ async function settledStatus(page, wanted) {
     { timeout: 60000 },
   );
   return statusOf(page);
+}
+
+/** The server offers the correctly signed 0.2.0, sent as `packageMode` says; the about tab once it shows the offer. */
+async function offered(host, packageMode) {
+  Object.assign(server.state, {
+    manifest: manifest("0.2.0", server.packageUrl, sign(dir, maker, NEXT_EXE)),
+    package: next,
+    packageMode,
+  });
+  const page = await aboutTab(host);
+  await page.getByRole("button", { name: "Check for updates" }).click();
+  await settledStatus(page, ["available"]);
+  return page;
 }
 
 const padded = (extra) => Buffer.concat([next, Buffer.alloc(extra, 0x55)]);
@@ -156,6 +175,12 @@ test(
     const { host, exe, folder, original } = await installedHost(
       next.length + 4096,
     );
+    // What a download that the program never finished (killed, power lost)
+    // left beside the executable: the next download clears it away.
+    writeFileSync(
+      join(folder, ".corvastel-update-Kx9q2Z"),
+      "part of a package",
+    );
     try {
       for (const c of CASES) {
         await t.test(c.name, async () => {
@@ -199,23 +224,39 @@ test(
 );
 
 test(
+  "a download that the program's exit cuts off leaves nothing beside the executable",
+  { timeout: 120000 },
+  async () => {
+    const { host, exe, folder, original } = await installedHost(
+      next.length + 4096,
+    );
+    let ended = false;
+    try {
+      const page = await offered(host, "stalled");
+      await page.getByRole("button", { name: "Install version 0.2.0" }).click();
+      // The download is under way once its file is beside the executable.
+      assert.ok(
+        await waitFor(() => readdirSync(folder).length > 1, { tries: 1200 }),
+        "the download began",
+      );
+      assert.deepEqual(await host.stop(), { code: 0, signal: null });
+      ended = true;
+      assert.deepEqual(readdirSync(folder), ["corvastel"]);
+      assert.equal(sha256(readFileSync(exe)), original);
+    } finally {
+      server.state.packageMode = "whole";
+      if (!ended) await host.stop();
+    }
+  },
+);
+
+test(
   "a correctly signed newer version is offered, downloaded with progress, installed, and runs after the restart",
   { timeout: 300000 },
   async () => {
     const { host, exe, folder } = await installedHost(next.length + 4096);
     try {
-      Object.assign(server.state, {
-        manifest: manifest(
-          "0.2.0",
-          server.packageUrl,
-          sign(dir, maker, NEXT_EXE),
-        ),
-        package: next,
-        packageMode: "whole",
-      });
-      const page = await aboutTab(host);
-      await page.getByRole("button", { name: "Check for updates" }).click();
-      await settledStatus(page, ["available"]);
+      const page = await offered(host, "whole");
       const progress = await listen(host, "updater-download", "settings");
       // What the update area shows while it downloads, as the user sees it.
       await page.evaluate(() => {

@@ -1,15 +1,43 @@
 #include "platform/updater/package_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/os/os_error.h"
 
 namespace corvastel::platform {
+namespace {
+
+// The name of a package file before mkstemp fills in its last six characters.
+constexpr std::string_view kPackagePrefix = ".corvastel-update-";
+constexpr size_t kUniquePart = 6;
+
+struct DirCloser {
+  void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
+
+}  // namespace
+
+void remove_unfinished_packages(const std::filesystem::path& executable) {
+  const std::unique_ptr<DIR, DirCloser> folder(::opendir(executable.parent_path().c_str()));
+  if (!folder) return;
+  const int fd = ::dirfd(folder.get());
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name(entry->d_name);
+    if (!name.starts_with(kPackagePrefix) || name.size() != kPackagePrefix.size() + kUniquePart)
+      continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid())
+      ::unlinkat(fd, entry->d_name, 0);
+  }
+}
 
 std::optional<std::string> replace_problem(const std::filesystem::path& executable) {
   const auto folder = executable.parent_path();
@@ -22,7 +50,9 @@ std::optional<std::string> replace_problem(const std::filesystem::path& executab
 
 std::variant<PackageFile, std::string> PackageFile::beside(
     const std::filesystem::path& executable) {
-  const std::string pattern = (executable.parent_path() / ".corvastel-update-XXXXXX").string();
+  const std::string pattern =
+      (executable.parent_path() / (std::string(kPackagePrefix) + std::string(kUniquePart, 'X')))
+          .string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkstemp makes the file with mode 0600 and refuses an existing name.

@@ -13,6 +13,13 @@ namespace corvastel::platform {
 // install lies in a folder the user may not write), or nothing.
 std::optional<std::string> replace_problem(const std::filesystem::path& executable);
 
+// Removes the files of downloads that never finished beside the executable
+// (the program ended or was killed while one was under way): this user's own
+// files of the names that `PackageFile::beside` makes. Any download under way
+// in this process fails with its file gone, so only call it when none may go
+// on: before a new one, and at exit.
+void remove_unfinished_packages(const std::filesystem::path& executable);
+
 class PackageFile {
  public:
   // A new private file (mode 0600) in the executable's folder.

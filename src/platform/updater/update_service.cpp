@@ -41,6 +41,7 @@ std::optional<std::string> download_and_install(const UpdateSource& source,
   // downloaded and nothing changes.
   if (auto problem = replace_problem(executable)) return problem;
 
+  remove_unfinished_packages(executable);
   auto made = PackageFile::beside(executable);
   if (auto* problem = std::get_if<std::string>(&made)) return *problem;
   PackageFile package = std::move(std::get<PackageFile>(made));

@@ -87,7 +87,9 @@ export function fileOf(dir, name, bytes) {
  * the test between cases:
  *   manifest: text of the manifest, or "stall" to never answer;
  *   package: bytes; packageMode: "whole", "truncated" (announces every byte,
- *   sends half, then hangs up) or "chunked" (no announced length).
+ *   sends half, then hangs up), "stalled" (announces every byte, sends half,
+ *   then sends nothing more and keeps the connection open) or "chunked" (no
+ *   announced length).
  * It counts the manifest's requests in `state.asked`.
  */
 export async function startUpdateServer() {
@@ -117,6 +119,10 @@ export async function startUpdateServer() {
       });
       if (state.packageMode === "truncated") {
         res.write(bytes.subarray(0, bytes.length >> 1), () => res.destroy());
+        return;
+      }
+      if (state.packageMode === "stalled") {
+        res.write(bytes.subarray(0, bytes.length >> 1));
         return;
       }
       return res.end(bytes);
