@@ -65,6 +65,35 @@ function breedingTank(): AquariumSave {
   return save;
 }
 
+/** Starving young fish in a tank going foul: they go on growing once the water is spent. */
+function neglectedNursery(): AquariumSave {
+  const save = newAquariumSave(START);
+  save.water = 0.3;
+  save.algae = 0.8;
+  save.waste = 6;
+  save.fish = [0, 1, 2, 3, 4].map((i) => ({
+    ...newFish(i + 1, SPECIES[2 * i]!.id, 100 + 60 * i, 200, START, 0.1 + 0.2 * i),
+    hunger: 0.01 * i,
+    mood: 0.2 + 0.05 * i,
+  }));
+  save.nextId = 6;
+  return save;
+}
+
+/** Starving fish in clean water among every plant and decor: content enough to earn at first. */
+function hungryInCleanWater(): AquariumSave {
+  const save = newAquariumSave(START);
+  save.tank = 2;
+  save.items = ITEMS.filter((i) => i.kind !== "tank").map((i) => i.id);
+  save.fish = Array.from({ length: 12 }, (_, i) => ({
+    ...newFish(i + 1, SPECIES[i % SPECIES.length]!.id, 60 + 50 * i, 150, START, 1),
+    hunger: 0,
+    mood: 0.3 + 0.01 * i,
+  }));
+  save.nextId = 13;
+  return save;
+}
+
 /** The state with its times taken from the start, so it reads the same in every time zone. */
 function settled(game: AquariumGame): unknown {
   const s = game.state;
@@ -91,6 +120,18 @@ describe("a catch-up gives exactly the state it always gave", () => {
     ],
     ["a small tank fed just before an absence of a little over 5 s", breedingTank, 5_001, 6],
     ["a full tank with all the waste it can hold away for three days", foulTank, 3 * DAY_MS, 0],
+    [
+      "starving young fish in a tank going foul, away three days and 7.5 s",
+      neglectedNursery,
+      3 * DAY_MS + 7_500,
+      0,
+    ],
+    [
+      "starving fish in clean water among every plant and decor, away four days",
+      hungryInCleanWater,
+      4 * DAY_MS,
+      0,
+    ],
   ] as const)(
     "%s",
     (name, save, gap, flakes) => {

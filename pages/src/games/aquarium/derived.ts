@@ -56,7 +56,12 @@ export function moodTarget(full: number, waterTerm: number, bonus: number, algae
 /** 1 at full day, 0 at night, ramps at dawn (6-8) and dusk (20-22) by the local clock. */
 export function dayFactor(time: number): number {
   const date = new Date(time);
-  const h = date.getHours() + date.getMinutes() / 60;
+  return dayAtLocalTime(date.getHours(), date.getMinutes());
+}
+
+/** The day factor at a local hour (0-23) and minute (0-59). */
+export function dayAtLocalTime(hours: number, minutes: number): number {
+  const h = hours + minutes / 60;
   if (h >= 8 && h < 20) return 1;
   if (h >= 22 || h < 6) return 0;
   if (h < 8) return (h - 6) / 2;
