@@ -56,6 +56,14 @@ const saveCount = (page) =>
   page.evaluate(() => window.aquariumTest.saves.length);
 
 describe("the aquarium renderer", () => {
+  it("keeps every plant and every fish body inside the picture it keeps for it", async () => {
+    const { page } = await harness();
+    assert.deepEqual(
+      await page.evaluate(() => window.aquariumTest.strayInk()),
+      [],
+    );
+  });
+
   it("draws every species, item and background by day and night, and every shop picture", async () => {
     const { page, problems } = await harness();
     const { errors, blank } = await page.evaluate(() =>

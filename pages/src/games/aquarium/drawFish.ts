@@ -44,14 +44,7 @@ function ellipse(
   ctx.fill();
 }
 
-function circle(ctx: Ctx, x: number, y: number, r: number, fill: string): void {
-  ctx.beginPath();
-  ctx.arc(x, y, r, 0, Math.PI * 2);
-  ctx.fillStyle = fill;
-  ctx.fill();
-}
-
-/** The tail, hinged at (hinge, 0) and turned by the swing. */
+/** Adds the tail, hinged at (hinge, 0) and turned by the swing, to the path; the caller fills. */
 function tail(
   ctx: Ctx,
   kind: TailShape,
@@ -60,7 +53,6 @@ function tail(
   hinge: number,
   swing: number,
 ): void {
-  ctx.beginPath();
   const path = turned.begin(ctx, hinge, 0, swing);
   switch (kind) {
     case "fan":
@@ -99,12 +91,11 @@ function tail(
       break;
   }
   ctx.closePath();
-  ctx.fill();
 }
 
+/** Adds the fins to the path; the caller fills. */
 function fins(ctx: Ctx, spec: Species, o: number, phase: number): void {
   const f = 4 * Math.sin(phase - 0.8);
-  ctx.beginPath();
   if (spec.shape === "disc") {
     for (const side of SIDES) {
       ctx.moveTo(18, side * 0.8 * o);
@@ -136,11 +127,14 @@ function fins(ctx: Ctx, spec: Species, o: number, phase: number): void {
     ctx.quadraticCurveTo(-18, -1.0 * o, -22, -0.7 * o);
     ctx.closePath();
   }
-  ctx.fill();
+}
+
+function noseOf(shape: BodyShape): number {
+  return shape === "torpedo" ? 56 : shape === "disc" ? 44 : 50;
 }
 
 function bodyPath(path: CanvasPath, shape: BodyShape, o: number): void {
-  const nose = shape === "torpedo" ? 56 : shape === "disc" ? 44 : 50;
+  const nose = noseOf(shape);
   const root = shape === "disc" ? -36 : -40;
   const front = shape === "round" || shape === "puff" ? 0.95 : 0.75;
   const neck = shape === "disc" ? 0.3 : 0.2;
@@ -320,18 +314,114 @@ function drawPattern(ctx: Ctx, parts: StillParts, p: Palette, o: number): void {
 
 let eelEye: EyePaths | undefined;
 
-function eel(ctx: Ctx, p: Palette, phase: number, sleep: number): void {
-  const wave = 7 * (1 - 0.6 * sleep);
-  for (let i = 11; i >= 0; i--) {
+/** Adds the eel's discs from `from` down to `to` (tail to head) to the path. */
+function eelDiscs(ctx: Ctx, from: number, to: number, phase: number, wave: number): void {
+  for (let i = from; i >= to; i--) {
     const x = 50 - 10.5 * i;
     const y = Math.sin(phase - 0.65 * i) * wave * (i / 11);
     const r = 9.5 * (1 - (0.7 * i) / 11);
-    circle(ctx, x, y, r, p.body);
-    if (i > 0 && i % 2 === 0) circle(ctx, x, y - r * 0.25, Math.max(1.2, r * 0.28), p.accent);
+    ctx.moveTo(x + r, y);
+    ctx.arc(x, y, r, 0, Math.PI * 2);
   }
+}
+
+/**
+ * The eel: a chain of discs from the tail to the head, every second one but the head with
+ * an accent dot. Discs of one colour are filled together; only the two at the head reach
+ * over a dot (the one on the third disc), so they come after the dots.
+ */
+function eel(ctx: Ctx, p: Palette, phase: number, sleep: number): void {
+  const wave = 7 * (1 - 0.6 * sleep);
+  ctx.fillStyle = p.body;
+  ctx.beginPath();
+  eelDiscs(ctx, 11, 2, phase, wave);
+  ctx.fill();
+  ctx.fillStyle = p.accent;
+  ctx.beginPath();
+  for (let i = 10; i >= 2; i -= 2) {
+    const x = 50 - 10.5 * i;
+    const r = 9.5 * (1 - (0.7 * i) / 11);
+    const y = Math.sin(phase - 0.65 * i) * wave * (i / 11) - r * 0.25;
+    const dot = Math.max(1.2, r * 0.28);
+    ctx.moveTo(x + dot, y);
+    ctx.arc(x, y, dot, 0, Math.PI * 2);
+  }
+  ctx.fill();
+  ctx.fillStyle = p.body;
+  ctx.beginPath();
+  eelDiscs(ctx, 1, 0, phase, wave);
+  ctx.fill();
   ellipse(ctx, 46, 3, 7, 4, 0, p.belly);
   eelEye ??= eyePaths(50, -3, 4.2);
   drawEye(ctx, eelEye, sleep);
+}
+
+/** The moving parts behind the body: the tail and the fins. */
+export function drawFishBack(
+  ctx: Ctx,
+  spec: Species,
+  p: Palette,
+  phase: number,
+  sleep: number,
+): void {
+  const o = halfHeight(spec.shape);
+  const swing = Math.sin(phase) * (0.32 - 0.2 * sleep);
+  ctx.fillStyle = p.fin;
+  ctx.beginPath();
+  tail(ctx, spec.tail, Math.max(13, 0.8 * o), phase, spec.shape === "disc" ? -33 : -37, swing);
+  // The fins of most fish end well before the tail's hinge, so one fill takes both; the
+  // tall fins of a disc and long fins reach the tail, where the see-through fin colour
+  // must lie twice.
+  if (spec.shape === "disc" || spec.longFins) {
+    ctx.fill();
+    ctx.beginPath();
+  }
+  fins(ctx, spec, o, phase);
+  ctx.fill();
+}
+
+/** The body with what lies on it and the gill: they never move in the fish's own frame. */
+function drawBody(ctx: Ctx, spec: Species, parts: StillParts, p: Palette): void {
+  const o = halfHeight(spec.shape);
+  ctx.fillStyle = p.body;
+  ctx.fill(parts.body);
+  ctx.save();
+  ctx.clip(parts.body);
+  ctx.fillStyle = p.belly;
+  ctx.fill(parts.belly);
+  drawPattern(ctx, parts, p, o);
+  ctx.fillStyle = "rgba(0,10,30,0.14)";
+  ctx.fill(parts.shade);
+  ctx.fillStyle = "rgba(255,255,255,0.16)";
+  ctx.fill(parts.sheen);
+  ctx.restore();
+  ctx.strokeStyle = "rgba(0,0,0,0.18)";
+  ctx.lineWidth = 1.6;
+  ctx.stroke(parts.gill);
+}
+
+/**
+ * The still parts of a fish (body, what lies on it, gill and eye, open or shut), for a
+ * picture drawn once and reused. The side fin, drawn after them, never reaches the eye.
+ */
+export function drawFishStill(ctx: Ctx, spec: Species, p: Palette, sleep: number): void {
+  const parts = stillPartsOf(spec);
+  drawBody(ctx, spec, parts, p);
+  drawEye(ctx, parts.eye, sleep);
+}
+
+/** The box, in model units, that the still parts of a species' fish lie in. */
+export function stillBox(spec: Species): { x: number; y: number; w: number; h: number } {
+  const o = halfHeight(spec.shape);
+  // The gill's arc reaches past a disc's nose; the stroke and the edges need a margin.
+  const right = Math.max(noseOf(spec.shape), 26 + 0.62 * o) + 2;
+  return { x: -42, y: -o - 2, w: right + 42, h: 2 * o + 4 };
+}
+
+/** The side fin, turning with the swimming. */
+export function drawSideFin(ctx: Ctx, spec: Species, p: Palette, phase: number): void {
+  const o = halfHeight(spec.shape);
+  ellipse(ctx, 12, 0.38 * o, 10, 4, 0.7 + 0.45 * Math.sin(1.7 * phase), p.fin);
 }
 
 /** Draws the fish with the context's transform placing the model. */
@@ -346,29 +436,9 @@ export function drawFishModel(
     eel(ctx, p, phase, sleep);
     return;
   }
-  const o = halfHeight(spec.shape);
   const parts = stillPartsOf(spec);
-  const swing = Math.sin(phase) * (0.32 - 0.2 * sleep);
-  ctx.fillStyle = p.fin;
-  tail(ctx, spec.tail, Math.max(13, 0.8 * o), phase, spec.shape === "disc" ? -33 : -37, swing);
-  fins(ctx, spec, o, phase);
-
-  ctx.fillStyle = p.body;
-  ctx.fill(parts.body);
-  ctx.save();
-  ctx.clip(parts.body);
-  ctx.fillStyle = p.belly;
-  ctx.fill(parts.belly);
-  drawPattern(ctx, parts, p, o);
-  ctx.fillStyle = "rgba(0,10,30,0.14)";
-  ctx.fill(parts.shade);
-  ctx.fillStyle = "rgba(255,255,255,0.16)";
-  ctx.fill(parts.sheen);
-  ctx.restore();
-
-  ctx.strokeStyle = "rgba(0,0,0,0.18)";
-  ctx.lineWidth = 1.6;
-  ctx.stroke(parts.gill);
-  ellipse(ctx, 12, 0.38 * o, 10, 4, 0.7 + 0.45 * Math.sin(1.7 * phase), p.fin);
+  drawFishBack(ctx, spec, p, phase, sleep);
+  drawBody(ctx, spec, parts, p);
+  drawSideFin(ctx, spec, p, phase);
   drawEye(ctx, parts.eye, sleep);
 }

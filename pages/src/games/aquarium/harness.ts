@@ -2,8 +2,12 @@
 // and draws every species, item and background for the renderer's tests.
 import { createApp, h, reactive } from "vue";
 import Aquarium from "./Aquarium.vue";
-import { BACKGROUNDS, ITEMS, SPECIES } from "./catalogue";
+import { BACKGROUNDS, ITEMS, PLANTS, SPECIES } from "./catalogue";
+import { drawFishStill, stillBox } from "./drawFish";
 import { createAquariumGame, newAquariumSave, newFish } from "./model";
+import { paletteOf } from "./palettes";
+import { PLANT_DRAWERS } from "./drawPlants";
+import { plantExtent } from "./plantLayers";
 import { AquariumRenderer } from "./renderer";
 
 interface HarnessProps {
@@ -133,6 +137,58 @@ function drawEverything(): { errors: string[]; blank: string[] } {
   return { errors, blank };
 }
 
+/**
+ * The plants and species whose drawing reaches outside the picture kept for it (a plant
+ * over many moments of its sway, a fish's still parts awake and asleep): each is drawn on
+ * a large canvas, the picture's box is cleared, and any ink left over is cut off in a frame.
+ */
+function strayInk(): string[] {
+  const stray: string[] = [];
+  const canvas = document.createElement("canvas");
+  canvas.width = 1200;
+  canvas.height = 1000;
+  const ctx = canvas.getContext("2d")!;
+  const k = 1.7;
+  const leftOver = (x: number, y: number, w: number, h: number) => {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(x, y, w, h);
+    return inked(canvas);
+  };
+  for (const plant of PLANTS) {
+    const e = plantExtent(plant.plant);
+    for (let moment = 0; moment < 60; moment++) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, canvas.width, canvas.height);
+      ctx.setTransform(k, 0, 0, k, 0, 0);
+      ctx.lineCap = "round";
+      PLANT_DRAWERS[plant.plant]?.(ctx, 300, 500, moment * 0.37, 1);
+      const box = [
+        (300 - e.left) * k,
+        (500 - e.up) * k,
+        (e.left + e.right) * k,
+        (e.up + e.down) * k,
+      ];
+      if (leftOver(box[0]!, box[1]!, box[2]!, box[3]!)) {
+        stray.push(plant.id);
+        break;
+      }
+    }
+  }
+  for (const spec of SPECIES) {
+    if (spec.shape === "eel") continue;
+    for (const sleep of [0, 1]) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, canvas.width, canvas.height);
+      ctx.setTransform(4, 0, 0, 4, 600, 500);
+      drawFishStill(ctx, spec, paletteOf(spec.id, 0)!, sleep);
+      const b = stillBox(spec);
+      if (leftOver(600 + 4 * b.x, 500 + 4 * b.y, 4 * b.w, 4 * b.h))
+        stray.push(`${spec.id} ${sleep}`);
+    }
+  }
+  return stray;
+}
+
 /** Shows one showcase tank on the page for a screenshot. */
 function showShowcase(background: string, day: number, w: number, h: number): void {
   document.getElementById("showcase")?.remove();
@@ -172,6 +228,7 @@ declare global {
 window.aquariumTest = {
   mount,
   drawEverything,
+  strayInk,
   showShowcase,
   stats,
   saves,

@@ -38,6 +38,26 @@ export function raySprite(rgb: string): HTMLCanvasElement {
   return canvas;
 }
 
+/**
+ * A light ray as the frame shows it: the ray sprite stretched to its width and length and
+ * slanted, drawn once at the canvas's scale so that a frame only copies it.
+ */
+export class SlantedRay {
+  readonly canvas = offscreen(1, 1);
+  /** How far right of the canvas's left edge the top middle of the ray lies, in pixels. */
+  x = 0;
+
+  draw(sprite: HTMLCanvasElement, width: number, length: number, k: number): void {
+    const slant = 0.28 * length;
+    this.x = Math.ceil(k * (width / 2 + slant)) + 1;
+    this.canvas.width = this.x + Math.ceil((k * width) / 2) + 1;
+    this.canvas.height = Math.ceil(k * length) + 1;
+    const ctx = context(this.canvas);
+    ctx.setTransform(k, 0, -0.28 * k, k, this.x, 0);
+    ctx.drawImage(sprite, -width / 2, 0, width, length);
+  }
+}
+
 export function glowSprite(): HTMLCanvasElement {
   const canvas = offscreen(64, 64);
   const ctx = context(canvas);

@@ -1,10 +1,12 @@
 // Draws one aquarium on an opaque canvas: cached background and glass, the living
 // scene on top each frame, and small shop pictures of species and items.
-import { DECOR, itemOf, PLANTS, speciesOf, type Species } from "./catalogue";
+import { DECOR, itemOf, speciesOf, type Species } from "./catalogue";
 import { clamp, fishSize, floorLine } from "./derived";
 import { backgroundLook } from "./backgrounds";
 import { DECOR_DRAWERS } from "./drawDecor";
-import { drawFishModel, halfHeight } from "./drawFish";
+import { drawFishBack, drawFishModel, drawSideFin, halfHeight } from "./drawFish";
+import { FishSprites } from "./fishSprites";
+import { PlantLayers } from "./plantLayers";
 import { PLANT_DRAWERS } from "./drawPlants";
 import { hashNoise } from "./hashNoise";
 import {
@@ -16,6 +18,7 @@ import {
   offscreen,
   pearlSprite,
   raySprite,
+  SlantedRay,
   waterGradient,
 } from "./layers";
 import { paletteOf, paletteStage } from "./palettes";
@@ -41,6 +44,8 @@ interface Bubble {
 
 const BUBBLE_POOL = 48;
 const SURFACE = 34;
+/** Seconds the lit water picture is shown before it is made anew. */
+const RAY_AGE = 0.2;
 type Ctx = CanvasRenderingContext2D;
 
 export class AquariumRenderer {
@@ -49,10 +54,25 @@ export class AquariumRenderer {
   readonly bg = offscreen(1, 1);
   readonly front = offscreen(1, 1);
   readonly algae = offscreen(1, 1);
+  /**
+   * The background with the light rays on it. The rays drift a unit a second and pulse over
+   * eighteen seconds, so the picture is made anew five times a second (and whenever the
+   * scene, the day or the motion setting changes) instead of in every frame.
+   */
+  readonly lit = offscreen(1, 1);
+  private litAt = NaN;
+  private litKey = "";
+  private litDay = NaN;
+  private litReduced = false;
   readonly rayWarm = raySprite("255,246,214");
   readonly rayCool = raySprite("190,210,255");
+  /** The rays of both widths, slanted and sized for the canvas (made at resize). */
+  readonly raysWarm = [new SlantedRay(), new SlantedRay()] as const;
+  readonly raysCool = [new SlantedRay(), new SlantedRay()] as const;
   readonly glow = glowSprite();
   readonly pearl = pearlSprite();
+  readonly sprites = new FishSprites();
+  readonly plants = new PlantLayers();
   sceneKey = "";
   k = 1;
   worldW = 900;
@@ -80,7 +100,7 @@ export class AquariumRenderer {
   resize(layoutW: number, layoutH: number, dpr: number): { w: number; h: number } {
     const pw = Math.max(1, Math.round(layoutW * dpr));
     const ph = Math.max(1, Math.round(layoutH * dpr));
-    for (const canvas of [this.canvas, this.bg, this.front, this.algae]) {
+    for (const canvas of [this.canvas, this.bg, this.lit, this.front, this.algae]) {
       canvas.width = pw;
       canvas.height = ph;
     }
@@ -88,6 +108,14 @@ export class AquariumRenderer {
     this.k = ph / this.worldH;
     this.worldW = pw / this.k;
     this.sceneKey = "";
+    this.litKey = "";
+    this.sprites.clear();
+    this.plants.resize(pw, ph, this.k, this.worldW, floorLine(this.worldH));
+    const rayLength = floorLine(this.worldH) + 30;
+    for (const [i, ray] of this.raysWarm.entries())
+      ray.draw(this.rayWarm, 80 + 40 * i, rayLength, this.k);
+    for (const [i, ray] of this.raysCool.entries())
+      ray.draw(this.rayCool, 80 + 40 * i, rayLength, this.k);
     drawFront(context(this.front), pw, ph, this.k);
     drawAlgae(context(this.algae), pw, ph);
     return { w: this.worldW, h: this.worldH };
@@ -117,20 +145,27 @@ export class AquariumRenderer {
     const day = options.day;
     const night = 1 - day;
 
+    if (
+      !(T - this.litAt < RAY_AGE && T >= this.litAt) ||
+      this.litKey !== key ||
+      this.litDay !== day ||
+      this.litReduced !== rm
+    ) {
+      this.lightWater(T, day, rm);
+      this.litAt = T;
+      this.litKey = key;
+      this.litDay = day;
+      this.litReduced = rm;
+    }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = "source-over";
-    ctx.drawImage(this.bg, 0, 0);
-
-    this.drawRays(T, day, rm, floor);
+    ctx.drawImage(this.lit, 0, 0);
     ctx.setTransform(k, 0, 0, k, 0, 0);
     this.drawSurface(T, width);
 
-    const sway = rm ? 0.5 : 1;
-    for (const plant of PLANTS) {
-      if (state.items.includes(plant.id))
-        PLANT_DRAWERS[plant.plant]?.(ctx, plant.slot * width, floor + 8, T, sway);
-    }
+    this.plants.draw(ctx, state.items, T, rm ? 0.5 : 1);
+    ctx.setTransform(k, 0, 0, k, 0, 0);
 
     ctx.fillStyle = "rgba(95,62,32,0.75)";
     const specks = Math.min(60, Math.round(10 * state.waste));
@@ -186,19 +221,24 @@ export class AquariumRenderer {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
   }
 
-  private drawRays(T: number, day: number, rm: boolean, floor: number): void {
-    const { ctx, k } = this;
+  /** The background with the light rays added, into the lit water picture. */
+  private lightWater(T: number, day: number, rm: boolean): void {
+    const ctx = context(this.lit);
+    const k = this.k;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = "source-over";
+    ctx.drawImage(this.bg, 0, 0);
     const warm = day > 0.3;
-    const sprite = warm ? this.rayWarm : this.rayCool;
+    const rays = warm ? this.raysWarm : this.raysCool;
     const base = warm ? 0.07 + 0.08 * day : 0.05;
     ctx.globalCompositeOperation = "lighter";
     for (let i = 0; i < 5; i++) {
       const x = this.worldW * (0.1 + 0.2 * i) + 20 * Math.sin(0.05 * T + i);
       ctx.globalAlpha = base * (rm ? 0.8 : 0.6 + 0.4 * Math.sin(0.35 * T + 1.7 * i));
-      ctx.setTransform(k, 0, 0, k, x * k, 10 * k);
-      ctx.transform(1, 0, -0.28, 1, 0, 0);
-      const w = 80 + 40 * (i % 2);
-      ctx.drawImage(sprite, -w / 2, 0, w, floor + 30);
+      // Whole pixels: a copy then needs no resampling, and a ray drifts a unit a second.
+      const ray = rays[i % 2]!;
+      ctx.drawImage(ray.canvas, Math.round(x * k - ray.x), Math.round(10 * k));
     }
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = "source-over";
@@ -224,7 +264,8 @@ export class AquariumRenderer {
     const k = this.k;
     for (const fish of game.state.fish) {
       const spec = speciesOf(fish.species);
-      const palette = paletteOf(fish.species, paletteStage(fish.mood));
+      const stage = paletteStage(fish.mood);
+      const palette = paletteOf(fish.species, stage);
       if (!spec || !palette) continue;
       const motion = motionOf(game, fish);
       const x = motion.px + (fish.x - motion.px) * alpha;
@@ -239,7 +280,16 @@ export class AquariumRenderer {
       ctx.setTransform(k, 0, 0, k, x * k, y * k);
       ctx.rotate(d < 0 ? -tilt : tilt);
       ctx.scale(d * scale, scale);
-      drawFishModel(ctx, spec, palette, motion.phase, motion.sleep > 0.5 ? motion.sleep : 0);
+      const sleep = motion.sleep > 0.5 ? motion.sleep : 0;
+      if (fish.growth < 1 || spec.shape === "eel") {
+        // A growing fish changes its size all the time, and an eel bends along its length.
+        drawFishModel(ctx, spec, palette, motion.phase, sleep);
+      } else {
+        drawFishBack(ctx, spec, palette, motion.phase, sleep);
+        const sprite = this.sprites.get(spec, palette, stage, sleep > 0.6, k * scale);
+        ctx.drawImage(sprite.canvas, sprite.x, sprite.y, sprite.w, sprite.h);
+        drawSideFin(ctx, spec, palette, motion.phase);
+      }
       if (fish.id === selectedId) {
         ctx.setTransform(k, 0, 0, k, 0, 0);
         ctx.beginPath();
