@@ -55,6 +55,32 @@ int copy_contents(int in, int out) {
   }
 }
 
+// Copies the contents and gives the copy the source's mode and times;
+// answers 0 or errno.
+int write_copy(int in, int out, const struct stat& info) {
+  if (const int error = copy_contents(in, out)) return error;
+  ::fchmod(out, info.st_mode & 07777);
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  ::futimens(out, times);
+  return 0;
+}
+
+// The copy as a file without a name in `folder`, which a copy that breaks off
+// (a full disk, the program ended or killed) leaves nowhere; it takes the
+// target's name only once whole, never over an existing item. Answers 0 or
+// errno, or nothing where the file system makes no such files or cannot name
+// one (then nothing was made, and the caller copies another way).
+std::optional<int> copy_unnamed(int in, const struct stat& info, const std::string& folder,
+                                const std::string& target) {
+  UniqueFd out(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (!out) return std::nullopt;
+  if (const int error = write_copy(in, out.get(), info)) return error;
+  const std::string self = "/proc/self/fd/" + std::to_string(out.get());
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == EEXIST || errno == ENOSPC || errno == EDQUOT || errno == EIO) return errno;
+  return std::nullopt;  // no links on this file system
+}
+
 // A new hidden file in `folder` to copy into, and its path; nothing (with
 // the error) when none can be made.
 std::pair<UniqueFd, std::string> partial_file(const std::string& folder) {
@@ -66,11 +92,26 @@ std::pair<UniqueFd, std::string> partial_file(const std::string& folder) {
   }
 }
 
+// Where files without a name cannot be made: the bytes go to a hidden file
+// that takes the target's name only once it is whole, so a copy that fails
+// leaves no part of a file under the item's name (a killed one leaves the
+// hidden file).
+int copy_through_hidden_file(int in, const struct stat& info, const std::string& folder,
+                             const std::string& target) {
+  if (::lseek(in, 0, SEEK_SET) != 0) return errno;
+  auto [out, partial] = partial_file(folder);
+  if (!out) return errno;
+  int error = write_copy(in, out.get(), info);
+  if (error == 0 && ::close(out.release()) != 0) error = errno;
+  if (error == 0) error = rename_no_replace(partial, target);
+  if (error != 0) ::unlink(partial.c_str());
+  return error;
+}
+
 // Copies one file's contents (links followed) to a new file; an existing
-// target is an error, never overwritten. Keeps the mode and the times. The
-// bytes go to a hidden file that takes the target's name only once it is
-// whole, so a copy that breaks off (a full disk, the program ended) never
-// leaves part of a file under the item's name.
+// target is an error, never overwritten. Keeps the mode and the times. A copy
+// that breaks off never leaves part of a file under the item's name, which
+// would pass for the whole one.
 std::optional<Failure> copy_file(const std::string& source, const std::string& target) {
   UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!in) return os_failure(errno);
@@ -78,22 +119,12 @@ std::optional<Failure> copy_file(const std::string& source, const std::string& t
   if (::fstat(in.get(), &info) != 0) return os_failure(errno);
   // A pipe or a device has no contents to copy, only a stream without end.
   if (!S_ISREG(info.st_mode)) return os_failure(EINVAL);
-  const auto folder = parent_path(target);
-  if (!folder) return os_failure(EINVAL);
-  auto [out, partial] = partial_file(folder->empty() ? "." : *folder);
-  if (!out) return os_failure(errno);
-  int error = copy_contents(in.get(), out.get());
-  if (error == 0) {
-    ::fchmod(out.get(), info.st_mode & 07777);
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    ::futimens(out.get(), times);
-    if (::close(out.release()) != 0) error = errno;
-  }
-  if (error == 0) error = rename_no_replace(partial, target);
-  if (error != 0) {
-    ::unlink(partial.c_str());
-    return os_failure(error);
-  }
+  const auto parent = parent_path(target);
+  if (!parent) return os_failure(EINVAL);
+  const std::string folder = parent->empty() ? "." : *parent;
+  auto error = copy_unnamed(in.get(), info, folder, target);
+  if (!error) error = copy_through_hidden_file(in.get(), info, folder, target);
+  if (*error != 0) return os_failure(*error);
   return std::nullopt;
 }
 

@@ -61,6 +61,24 @@ TEST_F(OnExfat, RenamesAndMovesStillNeverReplace) {
   EXPECT_FALSE(exists(at("c.txt")));
 }
 
+// A file copied from another file system (which keeps its copy nameless
+// until whole elsewhere) arrives whole, under its name alone, and is never
+// copied over an existing item.
+TEST_F(OnExfat, ACopyFromElsewhereArrivesWholeAndNeverReplaces) {
+  testing::TempDir elsewhere;
+  const std::string source = elsewhere.path() + "/photo.jpg";
+  write_file(source, std::string(100'000, 'p'));
+  EXPECT_FALSE(copy_recursive(source, at("photo.jpg")).has_value());
+  EXPECT_TRUE(read_file(at("photo.jpg")) == read_file(source));
+  write_file(source, "other");
+  EXPECT_EQ(copy_recursive(source, at("photo.jpg"))->text, os_error_text(EEXIST));
+  EXPECT_EQ(read_file(at("photo.jpg")).size(), 100'000u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(stick_.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"photo.jpg"});
+}
+
 TEST_F(OnExfat, ANewLetterCaseIsARenameOfTheItemItself) {
   write_file(at("report.txt"), "report");
   ASSERT_TRUE(std::filesystem::create_directory(at("Folder")));

@@ -411,26 +411,34 @@ TEST_F(FileOperations, CopyEndsOnLinkCyclesAndNeverCopiesIntoItself) {
   EXPECT_EQ(read_file(at("y.txt")), "old");
 }
 
-// A copy that breaks off (here: a file-size limit, as a full disk would)
+// A copy that breaks off (here: a file-size limit, as a full disk would, or
+// the signal of that limit ending the process part-way, as a kill would)
 // leaves nothing under the item's name, nor any part of it elsewhere: a
-// half-copied file under the real name would pass for the whole one.
+// half-copied file under the real name would pass for the whole one, and a
+// hidden part left in the user's folder would stay there for good.
 TEST_F(FileOperations, ACopyThatBreaksOffLeavesNothingBehind) {
   make_dir("dest");
   write_file(at("big.bin"), std::string(256 * 1024, 'b'));
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit small{16 * 1024, 16 * 1024};
-    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(2);
-    const auto failure = copy_recursive(at("big.bin"), at("dest/big.bin"));
-    ::_exit(failure && failure->text == os_error_text(EFBIG) ? 0 : 1);
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed part-way" : "a full disk");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (!killed) ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit small{16 * 1024, 16 * 1024};
+      if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(2);
+      const auto failure = copy_recursive(at("big.bin"), at("dest/big.bin"));
+      ::_exit(failure && failure->text == os_error_text(EFBIG) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (killed)
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not killed";
+    else
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "the copy did not fail as a full disk";
+    EXPECT_TRUE(std::filesystem::is_empty(at("dest")));
+    EXPECT_EQ(read_file(at("big.bin")).size(), 256u * 1024);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the copy did not fail as a full disk";
-  EXPECT_TRUE(std::filesystem::is_empty(at("dest")));
-  EXPECT_EQ(read_file(at("big.bin")).size(), 256u * 1024);
 
   // Unlimited, the same copy is whole, under its name alone.
   EXPECT_FALSE(copy_recursive(at("big.bin"), at("dest/big.bin")).has_value());
