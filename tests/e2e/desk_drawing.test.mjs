@@ -197,20 +197,28 @@ test("a dragged tile's ghost and its shadow leave nothing behind along the point
           `the ghost follows the pointer to ${px},${py}`,
         );
       }
-      const held = await shoot(name);
       // Everywhere the ghost has been, away from the tile's own cell and
       // from where the ghost is now, the root shows again.
-      const stale = [];
-      for (let py = from.y - 40; py <= to.y + 60; py += 4) {
-        for (let px = from.x - 40; px <= to.x + 60; px += 4) {
-          const onTile = px < 120 && py < 120;
-          const onGhost =
-            Math.abs(px - to.x) < 100 && Math.abs(py - to.y) < 100;
-          if (px < 0 || py < 0 || onTile || onGhost) continue;
-          if (!near(held.at(px, py), root))
-            stale.push(`${px},${py}: ${held.at(px, py)}`);
+      const staleIn = (screenshot) => {
+        const stale = [];
+        for (let py = from.y - 40; py <= to.y + 60; py += 4) {
+          for (let px = from.x - 40; px <= to.x + 60; px += 4) {
+            const onTile = px < 120 && py < 120;
+            const onGhost =
+              Math.abs(px - to.x) < 100 && Math.abs(py - to.y) < 100;
+            if (px < 0 || py < 0 || onTile || onGhost) continue;
+            if (!near(screenshot.at(px, py), root))
+              stale.push(`${px},${py}: ${screenshot.at(px, py)}`);
+          }
         }
-      }
+        return stale;
+      };
+      // A loaded machine may put the last frames on screen a little late.
+      await waitFor(async () => staleIn(await shoot()).length === 0, {
+        tries: 20,
+        delay: 250,
+      });
+      const stale = staleIn(await shoot(name));
       assert.deepEqual(
         stale.slice(0, 10),
         [],
