@@ -8,7 +8,6 @@ import {
   decorBonus,
   isExhausted,
   moodTarget,
-  smoothstep,
   waterMoodTerm,
 } from "./derived";
 import { DayClock } from "./dayClock";
@@ -37,6 +36,8 @@ const CATCH_UP_TICK_MS = 10_000;
 export const MAX_CATCH_UP_MS = 604_800_000;
 export const WASTE_PER_FLAKE = 0.15;
 const PEARLS_PER_SECOND = 4 / 3600;
+/** The span of fullness over which its shape ramps from 0 to 1, as smoothstep works it out. */
+const FULL_RAMP = 0.5 - 0.05;
 const SPECIES_INDEX = new Map(SPECIES.map((s, i) => [s.id, i]));
 
 export function addWaste(state: AquariumSave, amount: number): void {
@@ -92,6 +93,8 @@ export class Ecology {
   private earned = 0;
   /** Whether every fish of the last fish part was starving (fullness 0) at mood <= 0.45. */
   private starved = false;
+  /** Whether the fish's load is as last summed (it changes only as fish grow or join). */
+  private loadKnown = false;
 
   private room(count: number): void {
     if (count <= this.hunger.length) return;
@@ -108,6 +111,7 @@ export class Ecology {
   }
 
   private add(fish: FishRecord): void {
+    this.loadKnown = false;
     const index = this.count++;
     this.room(this.count);
     this.hunger[index] = fish.hunger;
@@ -118,6 +122,7 @@ export class Ecology {
 
   private take(state: AquariumSave, dt: number, report?: AbsenceReport): void {
     this.count = 0;
+    this.loadKnown = false;
     for (const fish of state.fish) this.add(fish);
     for (let kind = 0; kind < SPECIES.length; kind++) {
       const stored = state.breed[SPECIES[kind]!.id];
@@ -183,7 +188,10 @@ export class Ecology {
       const t = start + k * tickMs;
       const day = this.days.at(t);
       if (world) world.day = day;
-      if (!settled) load = this.load();
+      if (!this.loadKnown) {
+        load = this.load();
+        this.loadKnown = true;
+      }
       this.tankPart(dt, load);
       if (settled && day === lastDay && this.water === lastWater && this.algae === lastAlgae) {
         this.addPearls(this.earned);
@@ -211,16 +219,15 @@ export class Ecology {
 
   /** Water, waste and algae over one tick. */
   private tankPart(dt: number, load: number): void {
-    this.water = Math.max(
-      0,
-      this.water - (dt * (0.004 + 0.0015 * load + 0.03 * this.waste)) / 3600,
-    );
+    // Math.max(0, ...) and Math.min(1, ...) written out, as in the fish part.
+    const water = this.water - (dt * (0.004 + 0.0015 * load + 0.03 * this.waste)) / 3600;
+    this.water = water > 0 ? water : water <= 0 ? 0 : water;
     this.waste *= this.wasteKeep;
     if (this.waste < 0.0001) this.waste = 0;
-    this.algae = Math.min(
-      1,
-      this.algae + (dt * (0.01 + 0.06 * Math.max(0, 0.8 - this.water))) / 3600,
-    );
+    const clear = 0.8 - this.water;
+    const murk = clear > 0 ? clear : clear <= 0 ? 0 : clear;
+    const algae = this.algae + (dt * (0.01 + 0.06 * murk)) / 3600;
+    this.algae = algae < 1 ? algae : algae >= 1 ? 1 : algae;
   }
 
   private addPearls(earned: number): void {
@@ -259,19 +266,27 @@ export class Ecology {
     // which share their targets.
     const starvingTarget = moodTarget(0, waterTerm, bonus, algae);
     const fedTarget = moodTarget(1, waterTerm, bonus, algae);
+    const algaeTerm = 0.1 * algae;
     let earned = 0;
     for (let i = 0; i < n; i++) {
       const wasFed = hunger[i]!;
       const wasMood = mood[i]!;
-      const fed = Math.max(0, wasFed - hungerLoss);
+      // The clamps and ramps here are written out: every call costs in the engine's
+      // first tiers, which run the first thousands of ticks of a catch-up.
+      const less = wasFed - hungerLoss;
+      const fed = less > 0 ? less : less <= 0 ? 0 : less;
       let full = 1;
       let target = fedTarget;
       if (fed <= 0.05) {
         full = 0;
         target = starvingTarget;
       } else if (!(fed >= 0.5)) {
-        full = smoothstep(0.05, 0.5, fed);
-        target = moodTarget(full, waterTerm, bonus, algae);
+        // smoothstep(0.05, 0.5, fed), which between the two needs no clamping.
+        const r = (fed - 0.05) / FULL_RAMP;
+        full = r * r * (3 - 2 * r);
+        // moodTarget(full, waterTerm, bonus, algae).
+        const sum = 0.1 + 0.45 * full + waterTerm + bonus - algaeTerm;
+        target = sum > 1 ? 1 : sum > 0 ? sum : sum <= 0 ? 0 : sum;
       }
       const now = wasMood + (target - wasMood) * moodStep;
       if (fed !== wasFed || now !== wasMood) changed = true;
@@ -279,8 +294,12 @@ export class Ecology {
       mood[i] = now;
       let grown = growth[i]!;
       if (grown < 1) {
-        const next = Math.min(1, grown + growthStep * (0.5 + 0.5 * full));
-        if (next !== grown) changed = true;
+        const sum = grown + growthStep * (0.5 + 0.5 * full);
+        const next = sum < 1 ? sum : sum >= 1 ? 1 : sum;
+        if (next !== grown) {
+          changed = true;
+          this.loadKnown = false;
+        }
         growth[i] = grown = next;
       }
       const kind = kinds[i]!;
@@ -293,7 +312,8 @@ export class Ecology {
       }
       if (grown < 1) continue;
       // Above 0.45 the contentment is positive: only its cap can apply.
-      const c = Math.min(1, (now - 0.45) / 0.4);
+      const share = (now - 0.45) / 0.4;
+      const c = share < 1 ? share : share >= 1 ? 1 : share;
       earned += PEARLS_PER_SECOND * c * dayHalf * dt;
       content[i] = c;
       if (kind >= 0 && now >= 0.7 && fed >= 0.4) {
