@@ -51,7 +51,8 @@ function report(engine, { catchUp, frame, cpuBefore, cpuAfter }) {
     `${engine}: 7-day catch-up ${ms(catchUp.cold)} first, ${ms(catchUp.warm)} after ` +
       `(newborn tank ${ms(catchUp.newborn)}; target < 50); frame of 26 fish ` +
       `${frame.mean.toFixed(2)} ms mean, ${frame.median.toFixed(2)} ms median, ` +
-      `${frame.p95.toFixed(2)} ms p95 (target < 4); plain loop ${ms(cpuBefore.median)} / ` +
+      `${frame.p95.toFixed(2)} ms p95, ${frame.best.toFixed(2)} ms in the best 30 ` +
+      `(target < 4); plain loop ${ms(cpuBefore.median)} / ` +
       `${ms(cpuAfter.median)} against ${ms(Math.min(cpuBefore.best, cpuAfter.best))} at best ` +
       `(slow-down ${slowdown(cpuBefore)}x before, ${slowdown(cpuAfter)}x after)`,
   );

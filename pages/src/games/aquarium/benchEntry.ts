@@ -64,14 +64,19 @@ interface FrameTimes {
   mean: number;
   median: number;
   p95: number;
+  /** The mean of the quickest run of 30 frames in a row: about the cost with a core to itself. */
+  best: number;
 }
+
+const BATCH = 30;
 
 /** Milliseconds of script time per frame (advance one step and draw) for a full tank. */
 function frames(width = 420, height = 246, count = 300): FrameTimes {
   const canvas = document.createElement("canvas");
   canvas.style.cssText = `width:${width}px;height:${height}px`;
   document.body.append(canvas);
-  const now0 = Date.now();
+  // Local noon, so that the fish are awake whenever the benchmark runs.
+  const now0 = new Date(2026, 5, 1, 12).getTime();
   const game = createAquariumGame(fullTank(now0));
   const renderer = new AquariumRenderer(canvas);
   const world = renderer.resize(width, height, window.devicePixelRatio || 1);
@@ -87,14 +92,19 @@ function frames(width = 420, height = 246, count = 300): FrameTimes {
   const times: number[] = [];
   let now = now0;
   let total = 0;
+  let best = Infinity;
+  let batchStart = 0;
   for (let i = 0; i < count + 30; i++) {
     now += STEP_MS;
     const start = performance.now();
     advance(game, now);
     renderer.draw(game, 0.5, i / 30, options);
-    const spent = performance.now() - start;
+    const end = performance.now();
     if (i === 30) total = -start;
-    if (i >= 30) times.push(spent);
+    if (i >= 30) times.push(end - start);
+    if (i >= 30 && (i - 30) % BATCH === 0) batchStart = start;
+    if (i >= 30 && (i - 30) % BATCH === BATCH - 1)
+      best = Math.min(best, (end - batchStart) / BATCH);
   }
   total += performance.now();
   canvas.remove();
@@ -103,6 +113,7 @@ function frames(width = 420, height = 246, count = 300): FrameTimes {
     mean: total / count,
     median: median(times),
     p95: sorted[Math.floor(sorted.length * 0.95)] ?? 0,
+    best,
   };
 }
 
