@@ -31,7 +31,7 @@ std::string_view this_platform_key() {
 std::variant<UpdateOffer, std::string> parse_update_manifest(std::string_view text,
                                                              std::string_view platform_key) {
   const JsonRead read = read_json(text);
-  if (read.too_deep) return "the update manifest " + too_deep_text();
+  if (read.too_deep) return "the update manifest is refused: " + too_deep_text();
   if (!read.value || !read.value->is_object())
     return std::string("the update manifest is not a JSON object");
   const Json& manifest = *read.value;
