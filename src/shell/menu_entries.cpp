@@ -23,6 +23,7 @@ constexpr Label kLabels[] = {
     {verb::kDelete, "Flytta till papperskorgen", "Move to Trash"},
     {verb::kProperties, "Egenskaper", "Properties"},
     {verb::kPaste, "Klistra in", "Paste"},
+    {verb::kNewFolder, "Ny mapp", "New folder"},
     {verb::kExplore, "Öppna i filhanteraren", "Open in File Manager"},
 };
 
@@ -62,9 +63,11 @@ std::vector<platform::PopupItem> selection_menu(bool has_files,
 }
 
 std::vector<platform::PopupItem> background_menu(bool swedish) {
-  return {entry(verb::kPaste, swedish), entry(verb::kExplore, swedish),
-          entry(verb::kProperties, swedish)};
+  return {entry(verb::kPaste, swedish), entry(verb::kNewFolder, swedish),
+          entry(verb::kExplore, swedish), entry(verb::kProperties, swedish)};
 }
+
+std::string new_folder_name(bool swedish) { return entry(verb::kNewFolder, swedish).label; }
 
 std::string_view verb_of(std::string_view id) {
   const std::string prefix = std::string(verb::kOpenWith) + ":";

@@ -19,6 +19,7 @@ inline constexpr std::string_view kRename = "rename";
 inline constexpr std::string_view kDelete = "delete";
 inline constexpr std::string_view kProperties = "properties";
 inline constexpr std::string_view kPaste = "paste";
+inline constexpr std::string_view kNewFolder = "newfolder";
 inline constexpr std::string_view kExplore = "explore";
 }  // namespace verb
 
@@ -33,8 +34,13 @@ struct OpenWithChoice {
 std::vector<platform::PopupItem> selection_menu(bool has_files,
                                                 const std::vector<OpenWithChoice>& apps,
                                                 bool swedish);
-// For a folder's background: paste, open in the file manager, properties.
+// For a folder's background: paste, new folder, open in the file manager,
+// properties.
 std::vector<platform::PopupItem> background_menu(bool swedish);
+
+// The name a folder made from the menu is given (numbered when taken): the
+// entry's own text, as the desk page names the folders it makes.
+std::string new_folder_name(bool swedish);
 
 // The verb a chosen id answers: the id itself, "openwith" for applications.
 std::string_view verb_of(std::string_view id);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "files/files_commands.h"
+#include "files/item_operations.h"
 #include "platform/desktop/desktop_launch.h"
 #include "platform/desktop/popup_menu.h"
 #include "platform/desktop/user_dirs.h"
@@ -53,7 +54,7 @@ std::vector<OpenWithChoice> open_with_choices(const std::vector<std::string>& it
 
 // Carries the chosen item out through the commands' own code.
 void run_choice(platform::App& app, std::string_view id, const std::vector<std::string>& items,
-                const std::string& folder) {
+                const std::string& folder, bool swedish) {
   const std::string_view verb = verb_of(id);
   if (verb == verb::kOpen) {
     for (const auto& path : items) open_item_now(path, std::nullopt);
@@ -69,6 +70,11 @@ void run_choice(platform::App& app, std::string_view id, const std::vector<std::
     open_item_now(items.empty() ? folder : items.front(), std::string(verb::kProperties));
   } else if (verb == verb::kPaste) {
     clipboard_paste(app, folder, std::make_shared<Unheard>());
+  } else if (verb == verb::kNewFolder) {
+    // Numbered when the name is taken, never over an existing item. A folder
+    // that refuses it (read-only, gone) keeps what it holds; the menu answers
+    // its verb all the same and the page's next listing shows the truth.
+    static_cast<void>(files::make_folder(folder, new_folder_name(swedish)));
   } else if (verb == verb::kExplore) {
     const std::string location = item_location(folder);
     if (!platform::show_folder(location)) platform::launch_default(location);
@@ -103,10 +109,10 @@ void shell_menu(platform::App& app, platform::Window& window, std::vector<std::s
     entries = background_menu(swedish);
   }
   platform::show_popup_menu(window, at.x, at.y, std::move(entries),
-                            [&app, items = std::move(items), folder = std::move(folder),
+                            [&app, items = std::move(items), folder = std::move(folder), swedish,
                              responder = std::move(responder)](std::optional<std::string> chosen) {
                               if (!chosen) return responder->resolve(nullptr);
-                              run_choice(app, *chosen, items, folder);
+                              run_choice(app, *chosen, items, folder, swedish);
                               responder->resolve(std::string(verb_of(*chosen)));
                             });
 }

@@ -1,16 +1,23 @@
 // The desk's menus, keys, search palette and inline rename with the real host
 // and real files, on a display of its own with a window manager: the page's
-// own menus in Chromium, and the host's item menu and folder chooser driven
-// with xdotool as a person would.
+// own menus in Chromium, and the host's item and background menus and folder
+// chooser driven with xdotool as a person would.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { appendFileSync, existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { execFileSync } from "node:child_process";
 import { waitFor } from "./support/host.mjs";
 import { x } from "./support/display.mjs";
 import { command } from "./support/http.mjs";
-import { openDesk, portal, tile } from "./support/desk.mjs";
+import {
+  fencePaths,
+  noticeTexts,
+  openDesk,
+  portal,
+  tile,
+} from "./support/desk.mjs";
 import { registerOpener } from "./support/opener.mjs";
 
 const menus = (page) => page.locator('[role="menu"]');
@@ -223,6 +230,93 @@ test("the host's item menu, driven with xdotool, answers rename into the page's 
     ),
     "renamed from the page's box",
   );
+});
+
+/**
+ * Makes a folder refuse new items while the test runs: root passes over
+ * modes, so for root the folder is made immutable.
+ */
+function lockFolder(dir) {
+  const root = process.getuid() === 0;
+  execFileSync(root ? "chattr" : "chmod", [root ? "+i" : "555", dir]);
+  return () =>
+    execFileSync(root ? "chattr" : "chmod", [root ? "-i" : "755", dir]);
+}
+
+test("the host's background menu makes a new folder on the desktop and in a portal, and a locked folder stays as it was", async (t) => {
+  const { page, desktop, screen, host, home } = await openDesk(t, {
+    files: ["letter.txt"],
+    fences: (home) => [
+      portal("locked", join(home, "Locked"), { y: 40, h: 200 }),
+      portal("work", join(home, "Work"), { y: 300, h: 240 }),
+    ],
+    prepare: (home) => {
+      mkdirSync(join(home, "Locked"));
+      writeFileSync(join(home, "Locked", "kept.txt"), "kept");
+      mkdirSync(join(home, "Work"));
+    },
+  });
+  const locked = join(home, "Locked");
+  const work = join(home, "Work");
+  await tile(page, join(locked, "kept.txt")).waitFor();
+  const unlock = lockFolder(locked);
+  try {
+    const xdo = (...args) => x(screen.display, "xdotool", args);
+    // The pointer in a corner where no menu opens, so no item is lit under it.
+    xdo("mousemove", "1", "1");
+    const before = shownWindows(screen.display, host.child.pid).length;
+    /** Chooses New folder, third from the bottom, in the host's menu just opened. */
+    const chooseNewFolder = async () => {
+      assert.ok(
+        await waitFor(
+          () => shownWindows(screen.display, host.child.pid).length > before,
+        ),
+        "the host shows its menu",
+      );
+      for (const key of ["Up", "Up", "Up", "Return"]) xdo("key", key);
+      assert.ok(
+        await waitFor(
+          () => shownWindows(screen.display, host.child.pid).length === before,
+        ),
+        "the host's menu closes",
+      );
+    };
+
+    // The desktop's background: through the page's own menu; the new folder
+    // comes to the page with the desktop's change.
+    await page.mouse.click(300, 300, { button: "right" });
+    await menuItem(page, "More options from the file manager").click();
+    await chooseNewFolder();
+    await tile(page, join(desktop, "New folder")).waitFor();
+
+    // The locked portal first: its listing after the failed choice comes
+    // before the other portal's, which is waited for below.
+    await page.mouse.click(1080, 220, { button: "right" });
+    await chooseNewFolder();
+
+    for (const made of ["New folder", "New folder (2)"]) {
+      await page.mouse.click(1080, 520, { button: "right" });
+      await chooseNewFolder();
+      assert.ok(
+        await waitFor(async () =>
+          (await fencePaths(page, "work")).includes(join(work, made)),
+        ),
+        `the portal lists ${made}`,
+      );
+    }
+    assert.deepEqual(await fencePaths(page, "work"), [
+      join(work, "New folder"),
+      join(work, "New folder (2)"),
+    ]);
+    assert.deepEqual(await fencePaths(page, "locked"), [
+      join(locked, "kept.txt"),
+    ]);
+    assert.ok(!existsSync(join(locked, "New folder")));
+    assert.deepEqual(await noticeTexts(page), []);
+  } finally {
+    // The temporary home is removed afterwards, which the lock would refuse.
+    unlock();
+  }
 });
 
 test("a new portal asks for its folder in the desktop's chooser, and the new fence lists it", async (t) => {

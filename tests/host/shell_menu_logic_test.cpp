@@ -73,8 +73,13 @@ TEST(MenuEntries, SelectionAndBackgroundMenus) {
   EXPECT_EQ(selection_menu(true, {{"gedit.desktop", "Text Editor"}}, true)[1].children.at(0).id,
             "openwith:gedit.desktop");
   EXPECT_EQ(ids(selection_menu(false, {}, true)), (V{"open", "properties"}));
-  EXPECT_EQ(ids(background_menu(true)), (V{"paste", "explore", "properties"}));
+  EXPECT_EQ(ids(background_menu(true)), (V{"paste", "newfolder", "explore", "properties"}));
   EXPECT_EQ(background_menu(true)[0].label, "Klistra in");
+  // The new folder is named as the entry reads, in the menu's language.
+  for (const bool swedish : {true, false}) {
+    EXPECT_EQ(background_menu(swedish)[1].label, swedish ? "Ny mapp" : "New folder");
+    EXPECT_EQ(new_folder_name(swedish), background_menu(swedish)[1].label);
+  }
   EXPECT_EQ(verb_of("openwith:gedit.desktop"), "openwith");
   EXPECT_EQ(verb_of("rename"), "rename");
 }

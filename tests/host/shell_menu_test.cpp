@@ -1,10 +1,15 @@
 // The host's context menu on a real window under X, driven with xdotool: it
 // opens at the clicked point, a dismissal answers null, a choice answers its
 // verb after running it, and "rename" is answered without running.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +20,7 @@
 #include "shell/desk_windows.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
+#include "support/scoped_env.h"
 #include "support/test_app.h"
 #include "support/window_manager.h"
 #include "support/window_under_x.h"
@@ -49,6 +55,52 @@ GtkWidget* item_with_id(GtkWidget* menu, const std::string& id) {
   }
   g_list_free(children);
   return found;
+}
+
+// A folder nothing can be made in while this lives. Root passes over modes,
+// so for root the folder is made immutable instead; absent where the file
+// system has no such flag.
+class ReadOnlyFolder {
+ public:
+  static std::unique_ptr<ReadOnlyFolder> lock(const std::string& path) {
+    if (::geteuid() != 0) {
+      if (::chmod(path.c_str(), 0555) != 0) return nullptr;
+      return std::unique_ptr<ReadOnlyFolder>(new ReadOnlyFolder(path, -1));
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::unique_ptr<ReadOnlyFolder>(new ReadOnlyFolder(path, fd));
+  }
+  ~ReadOnlyFolder() {
+    if (fd_ < 0) {
+      ::chmod(path_.c_str(), 0755);
+      return;
+    }
+    int flags = 0;
+    if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd_);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  ReadOnlyFolder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  std::string path_;
+  int fd_;
+};
+
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Under a window manager, as users run the menus.
@@ -154,12 +206,57 @@ TEST_F(ShellMenu, AFolderBackgroundOffersPaste) {
   GtkWidget* menu = nullptr;
   ASSERT_TRUE(testing::pump_until([&] { return (menu = shown_menu()) != nullptr; }));
   EXPECT_NE(item_with_id(menu, "paste"), nullptr);
+  EXPECT_NE(item_with_id(menu, "newfolder"), nullptr);
   EXPECT_NE(item_with_id(menu, "explore"), nullptr);
   EXPECT_NE(item_with_id(menu, "properties"), nullptr);
   EXPECT_EQ(item_with_id(menu, "cut"), nullptr);
   xdotool({"key", "Escape"});
   ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
   EXPECT_EQ(answer->value(), nullptr);
+}
+
+TEST_F(ShellMenu, NewFolderMakesANumberedFolderNamedInTheMenusLanguage) {
+  const struct {
+    const char* locale;
+    const char* name;
+  } cases[] = {{"C", "New folder"}, {"sv_SE.UTF-8", "Ny mapp"}};
+  for (const auto& c : cases) {
+    testing::ScopedEnv env;
+    env.set("LC_ALL", c.locale);
+    const std::string folder = dir_ / c.locale;
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string first = folder + "/" + c.name;
+    for (const std::string& made : {first, first + " (2)"}) {
+      auto answer = open_menu({}, folder, 5, 5);
+      choose("newfolder");
+      ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); })) << made;
+      EXPECT_EQ(answer->value(), "newfolder");
+      ASSERT_TRUE(is_folder(made)) << made;
+      // What the first folder holds tells it was not made over.
+      if (made == first) testing::write_file(first + "/inside.txt", "inside");
+    }
+    EXPECT_EQ(testing::read_file(first + "/inside.txt"), "inside");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator{}),
+              2);
+  }
+}
+
+TEST_F(ShellMenu, NewFolderInAFolderThatRefusesItAnswersAndMakesNothing) {
+  const std::string folder = dir_ / "locked";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  testing::write_file(folder + "/kept.txt", "kept");
+  const auto locked = ReadOnlyFolder::lock(folder);
+  if (!locked) GTEST_SKIP() << "this file system cannot make a folder read-only to this user";
+  auto answer = open_menu({}, folder, 5, 5);
+  choose("newfolder");
+  ASSERT_TRUE(testing::pump_until([&] { return answer->answered(); }));
+  EXPECT_EQ(answer->value(), "newfolder");
+  EXPECT_FALSE(answer->error());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator{}),
+            1);
+  EXPECT_EQ(testing::read_file(folder + "/kept.txt"), "kept");
 }
 
 TEST_F(ShellMenu, AMonitorChangeEndsTheMenuWithNull) {
