@@ -7,20 +7,12 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import {
-  existsSync,
-  mkdirSync,
-  readFileSync,
-  rmSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT, waitFor } from "./support/host.mjs";
-import { startProbe } from "./support/probe.mjs";
-import { startDisplay, x } from "./support/display.mjs";
+import { startDeskWindow } from "./support/desk_window.mjs";
 import { command } from "./support/http.mjs";
 import { fence, prepareHome } from "./support/desk.mjs";
-import { deskWindows } from "./support/xserver.mjs";
 import { APP_ID } from "./support/store.mjs";
 
 const SHOTS = join(ROOT, "out", "screenshots");
@@ -66,34 +58,11 @@ test(
         },
       }),
     );
-    const screen = await startDisplay({ windowManager: true });
-    const probe = await startProbe({
-      home,
-      env: { ...env, DISPLAY: screen.display },
-    });
-    t.after(async () => {
-      await probe.stop();
-      await screen.stop();
-      rmSync(home, {
-        recursive: true,
-        force: true,
-        maxRetries: 20,
-        retryDelay: 100,
-      });
-    });
-    assert.ok(
-      await probe.pageReady("desk-0", '[data-fence="group"] [data-path]'),
-      `the desk page is drawn: ${probe.output().stderr}`,
+    const { screen, probe, win, xdo, inPage } = await startDeskWindow(
+      t,
+      { home, env },
+      '[data-fence="group"] [data-path]',
     );
-    let win;
-    assert.ok(
-      await waitFor(
-        async () => (win = (await deskWindows(screen.display))["desk-0"]),
-      ),
-      "a desk window",
-    );
-
-    const xdo = (...args) => x(screen.display, "xdotool", args);
     const onScreen = (point) => [
       String(Math.round(win.x + point.x)),
       String(Math.round(win.y + point.y)),
@@ -105,7 +74,6 @@ test(
         `const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
          return { x: r.x + r.width / 2, y: r.y + r.height / 2 };`,
       );
-    const inPage = (script) => probe.run("desk-0", script);
     const storedLayout = async () =>
       (await command(probe, "doc_get", { name: "layout" })).value;
     const tileOf = (path) => `[data-path="${path}"]`;

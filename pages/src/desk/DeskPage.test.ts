@@ -255,7 +255,11 @@ const CountingGame = defineComponent({
           String((props.initialState as { n?: number } | null)?.n ?? 0),
         ),
         h("button", { class: "save", onClick: () => props.onsave({ n: ++n }) }),
-        h("button", { class: "expand", onClick: () => props.onexpand?.() }),
+        h("button", {
+          class: "expand",
+          "aria-label": "Enlarge",
+          onClick: () => props.onexpand?.(),
+        }),
         h("button", { class: "collapse", onClick: () => props.oncollapse?.() }),
       ]);
   },
@@ -295,6 +299,52 @@ describe("widget fences", () => {
     await settle();
     expect(w.find('[role="dialog"][aria-label="Fish"]').exists()).toBe(false);
     expect(w.get('[data-fence="w"] .game.compact .start').text()).toBe("7");
+  });
+
+  it("keeps the keyboard in the enlarged game and gives it back where it was", async () => {
+    host.documents.set("settings", { welcomed: true });
+    layout([
+      groupFence("a", { kind: "widget", widget: "counting" as "aquarium", title: "Fish" }),
+      groupFence("b", { kind: "widget", widget: "counting" as "aquarium", title: "War", x: 600 }),
+    ]);
+    const w = await mountDesk();
+    const enlarge = w.get<HTMLButtonElement>('[data-fence="a"] .expand').element;
+    enlarge.focus();
+    await w.get('[data-fence="a"] .expand').trigger("click");
+    await settle();
+    const dialog = w.get('[role="dialog"]').element as HTMLElement;
+    expect(document.activeElement).toBe(dialog);
+    expect(w.get("main.desk").attributes("inert")).toBeDefined();
+
+    // Tab and Shift+Tab go round the game's controls and never leave them.
+    const press = (shiftKey: boolean) =>
+      document.activeElement!.dispatchEvent(
+        new KeyboardEvent("keydown", { key: "Tab", shiftKey, bubbles: true, cancelable: true }),
+      );
+    for (const { shiftKey, order } of [
+      { shiftKey: false, order: ["save", "expand", "collapse", "save", "expand"] },
+      { shiftKey: true, order: ["save", "collapse", "expand", "save", "collapse"] },
+    ]) {
+      const seen = order.map(() => {
+        press(shiftKey);
+        const active = document.activeElement!;
+        expect(dialog.contains(active)).toBe(true);
+        return active.className;
+      });
+      expect(seen).toEqual(order);
+    }
+
+    // The other game's enlarge button behind the overlay opens nothing.
+    await w.get('[data-fence="b"] .expand').trigger("click");
+    await settle();
+    expect(w.findAll('[role="dialog"]').map((d) => d.attributes("aria-label"))).toEqual(["Fish"]);
+
+    // Closed, the focus is on the enlarge button of the game back in its fence.
+    await w.get('[role="dialog"] .collapse').trigger("click");
+    await settle();
+    expect(w.find('[role="dialog"]').exists()).toBe(false);
+    expect(w.get("main.desk").attributes("inert")).toBeUndefined();
+    expect(document.activeElement).toBe(w.get('[data-fence="a"] .expand').element);
   });
 
   it("pauses a game while the page is hidden or a program runs full screen", async () => {

@@ -26,8 +26,9 @@ export function compactGame(desk: Desk, fence: FenceRecord, locale: string): Fen
     active: state.pageVisible && !fence.rolled && !pausedForFullScreen(desk),
     locale,
     lowPower: state.systemState.low_power,
+    // One game at a time: the overlay is modal.
     onexpand: () => {
-      state.expandedWidget = fence.id;
+      if (expandedFence(desk) === undefined) state.expandedWidget = fence.id;
     },
   };
 }
