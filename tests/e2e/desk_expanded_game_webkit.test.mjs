@@ -1,12 +1,14 @@
 // The enlarged game in the product's own desk window (WebKitGTK, the engine
-// users run) under a window manager, driven with real keys: the overlay
-// keeps the keyboard while it is open.
+// users run) under a window manager, driven with real keys and pointer: the
+// overlay keeps the keyboard while it is open, and the enlarge button's
+// tooltip leaves with the button.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT, waitFor } from "./support/host.mjs";
+import { x } from "./support/display.mjs";
 import { fence, prepareHome } from "./support/desk.mjs";
 import { startDeskWindow } from "./support/desk_window.mjs";
 import { APP_ID } from "./support/store.mjs";
@@ -73,6 +75,20 @@ async function startDesk(t) {
       env: { ...process.env, DISPLAY: desk.screen.display },
     });
   return { ...desk, screenshot };
+}
+
+/** The mapped tooltip windows on the display. */
+function shownTooltips(display) {
+  const ids = (x(display, "xwininfo", ["-root", "-children"]) ?? "")
+    .split("\n")
+    .map((line) => /^\s+(0x[0-9a-f]+)/.exec(line)?.[1])
+    .filter(Boolean);
+  return ids.filter(
+    (id) =>
+      (x(display, "xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]) ?? "").includes(
+        "TOOLTIP",
+      ) && (x(display, "xwininfo", ["-id", id]) ?? "").includes("IsViewable"),
+  );
 }
 
 // In the page: the element with the keyboard focus, named with a number of
@@ -173,6 +189,64 @@ test(
         `return document.querySelector(".idlewar.expanded") === null`,
       ),
       true,
+    );
+  },
+);
+
+test(
+  "the enlarge button's tooltip does not outlive the press that opened the game",
+  { timeout: 300_000 },
+  async (t) => {
+    const { xdo, inPage, screen, win, screenshot } = await startDesk(t);
+    const centre = async (selector) => {
+      const c = await inPage(
+        `const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+         return { x: r.x + r.width / 2, y: r.y + r.height / 2 };`,
+      );
+      return [String(Math.round(win.x + c.x)), String(Math.round(win.y + c.y))];
+    };
+    const [bx, by] = await centre(".aquarium.compact .expand");
+    xdo("mousemove", String(Number(bx) - 40), by);
+    // The page is busy when the pointer reaches the button (as on a loaded
+    // machine), so the engine names the button's tooltip only after the
+    // click has been pressed.
+    await inPage(
+      `document.addEventListener("pointermove", () => {
+         const end = performance.now() + 600;
+         while (performance.now() < end);
+       }, { capture: true, once: true });
+       return true;`,
+    );
+    xdo("mousemove", bx, by);
+    xdo("click", "1");
+    assert.ok(
+      await waitFor(() =>
+        inPage(`return document.querySelector(".aquarium.expanded") !== null`),
+      ),
+      "the click enlarges the aquarium",
+    );
+    // A late tooltip shows half a second after the engine names it; this
+    // looks for one well past that.
+    const late = await waitFor(() => shownTooltips(screen.display).length > 0, {
+      tries: 12,
+      delay: 250,
+    });
+    screenshot("expanded-game-tooltip-webkit");
+    assert.equal(late, false, "no tooltip over the enlarged game");
+
+    // Tooltips come back with the pointer: the close button shows its own
+    // once the pointer goes to it.
+    const [cx, cy] = await centre('[role="dialog"] .aquarium-close');
+    for (let step = 4; step >= 0; step--) {
+      xdo("mousemove", String(Number(cx) - 10 * step), cy);
+      await inPage(`return true`);
+    }
+    assert.ok(
+      await waitFor(() => shownTooltips(screen.display).length > 0, {
+        tries: 120,
+        delay: 250,
+      }),
+      "the close button's tooltip",
     );
   },
 );

@@ -12,6 +12,7 @@
 #include "platform/backend/webkit_navigation.h"
 #include "platform/backend/webkit_page_channel.h"
 #include "platform/backend/webkit_recovery.h"
+#include "platform/backend/webkit_tooltips.h"
 #include "platform/bridge/bridge.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/gobject_ptr.h"
@@ -90,6 +91,7 @@ class WebKitBackend final : public WebViewBackend {
     connect_page_channel(app_, web_view, content.get(), page.label, origin);
     guard_navigation(app_, web_view, page.label, origin);
     recover_after_process_end(web_view, page.url, page.token);
+    quiet_tooltips_after_press(web_view);
     if (settings.transparent) {
       const GdkRGBA clear{0, 0, 0, 0};
       webkit_web_view_set_background_color(web_view, &clear);
