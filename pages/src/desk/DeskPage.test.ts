@@ -81,6 +81,7 @@ describe("DeskPage", () => {
         const order = img.element.getAttributeNames();
         expect(order.indexOf("loading")).toBeLessThan(order.indexOf("src"));
         expect(img.attributes("loading")).toBe("lazy");
+        expect(img.attributes("decoding")).toBe("async");
         expect(new URL(img.attributes("src")!, "http://x").searchParams.get("s")).toBe(
           String(c.asked),
         );
