@@ -38,6 +38,10 @@ function validIconSize(size: unknown): IconSize {
   return size === "small" || size === "large" ? size : "medium";
 }
 
+function sameItems(a: readonly FolderEntry[], b: readonly FolderEntry[]): boolean {
+  return a.length === b.length && a.every((item, i) => item === b[i]);
+}
+
 export function createDeskDerived(state: DeskState): DeskDerived {
   const ready = computed(
     () =>
@@ -60,11 +64,18 @@ export function createDeskDerived(state: DeskState): DeskDerived {
   const fencesHere = computed(() => fencesShownHere(state.layout.value.fences, monitor.value));
   const byPath = computed(() => desktopByPath(state.desktopItems));
   const grouped = computed(() => groupedPaths(state.layout.value.fences));
+  // A fence whose items are the same keeps its list, so that a change of one
+  // fence (a portal's listing arriving, say) draws that fence again and not
+  // every fence of the desk.
+  let lastItems = new Map<string, FolderEntry[]>();
   const fenceItemsById = computed(() => {
     const items = new Map<string, FolderEntry[]>();
     for (const fence of state.layout.value.fences) {
-      items.set(fence.id, fenceItems(fence, byPath.value, state.portalStates[fence.id]));
+      const fresh = fenceItems(fence, byPath.value, state.portalStates[fence.id]);
+      const last = lastItems.get(fence.id);
+      items.set(fence.id, last && sameItems(last, fresh) ? last : fresh);
     }
+    lastItems = items;
     return items;
   });
   const loose = computed(() =>

@@ -122,6 +122,35 @@ describe("portals", () => {
     stop();
   });
 
+  it("keeps the item list of every fence that another fence's listing does not change", async () => {
+    const other = "/home/ada/Other";
+    host.desktop = [entry({ name: "a.txt" })];
+    host.listings.set(PORTAL_ROOT, [entry({ name: "plan.txt", path: `${PORTAL_ROOT}/plan.txt` })]);
+    host.listings.set(other, [entry({ name: "x.txt", path: `${other}/x.txt` })]);
+    const desk = await makeDesk([
+      portal("p"),
+      portal("q", "", { portal: { root: other, sub: "" } }),
+      groupFence("g", { items: [`${DESKTOP}/a.txt`] }),
+    ]);
+    await desk.ops.reloadDesktop();
+    const stop = followPortals(desk);
+    await settle();
+    const before = new Map(desk.view.fenceItemsById.value);
+    host.listings.set(PORTAL_ROOT, [
+      ...host.listings.get(PORTAL_ROOT)!,
+      entry({ name: "road.txt", path: `${PORTAL_ROOT}/road.txt` }),
+    ]);
+    onFoldersChanged(desk, [PORTAL_ROOT]);
+    await settle();
+    const after = desk.view.fenceItemsById.value;
+    expect(after.get("p")!.map((i) => i.name)).toEqual(["plan.txt", "road.txt"]);
+    // The same lists, not equal copies: a fence given the same list is not drawn again.
+    expect(after.get("q")).toBe(before.get("q"));
+    expect(after.get("g")).toBe(before.get("g"));
+    expect(after.get("g")!.map((i) => i.name)).toEqual(["a.txt"]);
+    stop();
+  });
+
   it("does not list the portals of another monitor", async () => {
     host.deskInfo = deskInfo({ index: 0, count: 2 });
     const desk = await makeDesk([portal("p", "", { monitor: 1 })]);
