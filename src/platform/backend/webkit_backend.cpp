@@ -51,10 +51,6 @@ class WebKitBackend final : public WebViewBackend {
     if (drawing_mode() == DrawingMode::direct && screen && !gdk_screen_is_composited(screen))
       g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     context_ = adopt(webkit_web_context_new_ephemeral());
-    // Every page comes from the product itself and is never left for another
-    // page: the smallest cache model keeps no pages for going back and no
-    // finished resources in memory for later visits.
-    webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   }
 
   DrawingMode drawing_mode() override {
