@@ -12,6 +12,8 @@ namespace corvastel::app {
 inline constexpr std::string_view kRestoreIconsOption = "--restore-icons";
 inline constexpr std::string_view kWatchdogLaunchOption = "--corvastel-watchdog-launch";
 inline constexpr std::string_view kWatchdogOption = "--corvastel-watchdog";
+// Set for a restarted run: the process id whose watchdog already waits.
+inline constexpr const char* kWatchedProcessVariable = "CORVASTEL_WATCHED_PROCESS";
 
 enum class Mode {
   normal_run,       // assemble and run the application

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -47,10 +48,21 @@ void setup_store(platform::App& app, const std::string& data_dir) {
 
 std::optional<std::string> setup_app(platform::App& app) {
   // 1. The watchdog chain brings the desktop icons back however we end. The
-  // launcher ends at once; it is reaped then, without waiting for it here.
-  if (const auto launcher =
-          spawn_watchdog(kWatchdogLaunchOption, static_cast<uint32_t>(::getpid())))
-    platform::reap_when_ended(*launcher);
+  // launcher ends at once; it is reaped then, without waiting for it here. A
+  // restart runs this same process again, whose watchdog still waits: the
+  // restarted run is told so and starts no second one.
+  const std::string process_id = std::to_string(::getpid());
+  const char* watched = std::getenv(kWatchedProcessVariable);
+  bool watching = watched != nullptr && process_id == watched;
+  if (!watching) {
+    if (const auto launcher =
+            spawn_watchdog(kWatchdogLaunchOption, static_cast<uint32_t>(::getpid()))) {
+      platform::reap_when_ended(*launcher);
+      watching = true;
+    }
+  }
+  if (watching)
+    app.add_restart_environment(std::string(kWatchedProcessVariable) + "=" + process_id);
 
   // 2-3. The application-data folder and its backups folder.
   const auto data_dir = app.app_data_dir();

@@ -42,6 +42,20 @@ const readDocument = (host, name) =>
 // Requests count as desk-0's only once the host has made that window, which
 // a loaded machine can take a while to do after the bridge is up; until then
 // they are refused before any parsing.
+// How many watchdogs (or, with "launch", their launchers) wait on the process.
+function watchdogs(pid, kind) {
+  const option =
+    kind === "launch" ? "--corvastel-watchdog-launch" : "--corvastel-watchdog";
+  return readdirSync("/proc").filter((entry) => {
+    try {
+      const args = readFileSync(`/proc/${entry}/cmdline`, "utf8").split("\0");
+      return args[1] === option && args[2] === pid;
+    } catch {
+      return false;
+    }
+  }).length;
+}
+
 async function deskWindowMade(host) {
   assert.ok(
     await waitFor(
@@ -327,6 +341,19 @@ test(
       };
       const read = await command(again, "doc_get", { name: "layout" });
       assert.deepEqual(read.value, { before: "restart" });
+      // The watchdog of the first run still waits on the same process: the
+      // restarted run starts no second one. (Its set-up, which would start
+      // one, is done once its desk window is made; a launcher started then
+      // is gone once its watchdog runs.)
+      await deskWindowMade(again);
+      const pid = String(host.child.pid);
+      assert.ok(
+        await waitFor(
+          () => watchdogs(pid, "launch") === 0 && watchdogs(pid) >= 1,
+        ),
+        "the watchdog runs",
+      );
+      assert.equal(watchdogs(pid), 1);
     } finally {
       const { code } = await host.stop();
       assert.equal(code, 0);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace corvastel::platform {
 
@@ -24,7 +26,19 @@ void restart_process(const LaunchCommand& command) {
   std::vector<char*> argv;
   for (auto& argument : owned) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  ::execv(command.executable.c_str(), argv.data());
+  // This process's environment with the command's entries in place of any of
+  // the same name; built here, since setenv is not safe beside other threads.
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  for (const auto& extra : command.environment) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(entries, [&](const std::string& e) { return e.starts_with(name); });
+    entries.push_back(extra);
+  }
+  std::vector<char*> envp;
+  for (auto& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  ::execve(command.executable.c_str(), argv.data(), envp.data());
 }
 
 }  // namespace corvastel::platform

@@ -13,6 +13,9 @@ inline constexpr int kRestartExitCode = INT_MAX;
 struct LaunchCommand {
   std::string executable;              // resolved at start, before an update can replace it
   std::vector<std::string> arguments;  // argv, the program name first
+  // "NAME=value" entries that the restarted process finds in its environment
+  // besides this one's (a later entry of a name replaces an earlier one).
+  std::vector<std::string> environment;
 };
 
 // The command line this process was started with.

@@ -89,6 +89,10 @@ class App {
   const Context& context() const { return context_; }
   // How this process was started, read when it started.
   const LaunchCommand& launch() const { return builder_.launch; }
+  // An environment entry ("NAME=value") for the process that a restart starts.
+  void add_restart_environment(std::string entry) {
+    builder_.launch.environment.push_back(std::move(entry));
+  }
   WindowManager& windows() { return *windows_; }
   WorkerPool& runtime() { return runtime_; }
   Bridge& bridge() { return *bridge_; }
