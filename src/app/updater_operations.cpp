@@ -16,11 +16,20 @@ namespace corvastel::app {
 namespace {
 
 // Offers that a check gave the pages, by the id the page holds; only the
-// latest few are kept.
+// latest few are kept. A check that finds the offer already kept answers its
+// id again, so however often the settings page checks, an offer that the
+// desk's update notice holds stays valid.
 class OfferBook {
  public:
   uint64_t keep(platform::UpdateOffer offer) {
     std::lock_guard lock(mutex_);
+    for (auto& [kept_id, kept] : offers_) {
+      if (kept.version == offer.version && kept.url == offer.url &&
+          kept.signature == offer.signature) {
+        kept = std::move(offer);
+        return kept_id;
+      }
+    }
     const uint64_t id = ++last_id_;
     offers_.emplace(id, std::move(offer));
     while (offers_.size() > kKept) offers_.erase(offers_.begin());

@@ -270,6 +270,21 @@ test(
           characterData: true,
         });
       });
+      // Checks made meanwhile (the settings page's button pressed again and
+      // again) answer the same offer, so the one the page holds stays valid.
+      const rids = new Set();
+      for (let i = 0; i < 12; i += 1) {
+        const check = await operation(
+          host,
+          "updater",
+          "check",
+          { timeout: 30000 },
+          { label: "settings" },
+        );
+        assert.equal(check.status, 200);
+        rids.add(check.value.rid);
+      }
+      assert.equal(rids.size, 1, "every check answers the one kept offer");
       const before = host.bridge.token;
       await page.getByRole("button", { name: "Install version 0.2.0" }).click();
 
