@@ -66,10 +66,23 @@ export async function startWebKit({
   scriptTimeout = 30000,
 } = {}) {
   const port = await freePort();
+  // A process group of its own: the browser that the driver starts inherits
+  // the driver's standard error, and one that outlives the driver (a session
+  // that did not end cleanly) would hold that pipe, and so this test file's
+  // process, open for good. Stopping ends the whole group.
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, DISPLAY: display },
     stdio: ["ignore", "ignore", "pipe"],
+    detached: true,
   });
+  const endGroup = () => {
+    try {
+      process.kill(-driver.pid, "SIGKILL");
+    } catch {
+      // The group has gone already.
+    }
+    driver.stderr.destroy();
+  };
   let stderr = "";
   driver.stderr.on("data", (d) => (stderr += d));
   const exited = new Promise((resolve) => driver.on("exit", resolve));
@@ -83,7 +96,7 @@ export async function startWebKit({
     }
   }
   if (!ready) {
-    driver.kill("SIGKILL");
+    endGroup();
     throw new Error(`WebKitWebDriver did not start: ${stderr}`);
   }
   const session = await call(base, "POST", "/session", {
@@ -225,6 +238,7 @@ export async function startWebKit({
       await call(base, "DELETE", s).catch(() => {});
       if (driver.exitCode === null) driver.kill("SIGTERM");
       await exited;
+      endGroup();
     },
   };
 }
