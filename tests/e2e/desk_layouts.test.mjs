@@ -14,7 +14,7 @@ import {
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { ROOT, startHost, waitFor } from "./support/host.mjs";
+import { ROOT, removeHome, startHost, waitFor } from "./support/host.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import { command, operation } from "./support/http.mjs";
 import { listen } from "./support/events.mjs";
@@ -73,16 +73,7 @@ async function deskOnXorg(
     return null;
   }
   const { home, desktop, env } = prepareHome(files);
-  const cleanups = [
-    () => server.stop(),
-    () =>
-      rmSync(home, {
-        recursive: true,
-        force: true,
-        maxRetries: 20,
-        retryDelay: 100,
-      }),
-  ];
+  const cleanups = [() => server.stop(), () => removeHome(home)];
   t.after(async () => {
     for (const cleanup of cleanups.reverse()) await cleanup();
   });

@@ -2,12 +2,12 @@
 // whose user-dirs file names a Desktop folder with a few files, and the
 // layout and settings documents written the way a page writes them.
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchChromium, openPage } from "./browser.mjs";
 import { startDisplay } from "./display.mjs";
-import { startHost, waitFor } from "./host.mjs";
+import { removeHome, startHost, waitFor } from "./host.mjs";
 import { command } from "./http.mjs";
 
 /** The path the page gives the Trash. */
@@ -147,12 +147,7 @@ export async function openDesk(
     await browser.close();
     await host.stop();
     await screen.stop();
-    rmSync(home, {
-      recursive: true,
-      force: true,
-      maxRetries: 20,
-      retryDelay: 100,
-    });
+    removeHome(home);
   });
   // The first-run welcome card would cover tiles near the bottom-right corner.
   await writeDoc(host, "settings", {

@@ -2,8 +2,7 @@
 // its own with a window manager, for tests that drive it with the real
 // pointer and keys.
 import assert from "node:assert/strict";
-import { rmSync } from "node:fs";
-import { waitFor } from "./host.mjs";
+import { removeHome, waitFor } from "./host.mjs";
 import { startProbe } from "./probe.mjs";
 import { startDisplay, x } from "./display.mjs";
 import { deskWindows } from "./xserver.mjs";
@@ -22,12 +21,7 @@ export async function startDeskWindow(t, { home, env }, ready) {
   t.after(async () => {
     await probe.stop();
     await screen.stop();
-    rmSync(home, {
-      recursive: true,
-      force: true,
-      maxRetries: 20,
-      retryDelay: 100,
-    });
+    removeHome(home);
   });
   assert.ok(
     await probe.pageReady("desk-0", ready),

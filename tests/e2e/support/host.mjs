@@ -113,18 +113,23 @@ export async function startHost({
     async stop() {
       if (child.exitCode === null) child.kill("SIGTERM");
       const result = await exited;
-      // A web process may still be writing its caches for a moment after the
-      // host has gone.
-      if (!givenHome)
-        rmSync(home, {
-          recursive: true,
-          force: true,
-          maxRetries: 20,
-          retryDelay: 100,
-        });
+      if (!givenHome) removeHome(home);
       return result;
     },
   };
+}
+
+/**
+ * Removes a test's home folder. A web process may still be writing its
+ * caches there for a moment after the host has gone, so it is tried again.
+ */
+export function removeHome(home) {
+  rmSync(home, {
+    recursive: true,
+    force: true,
+    maxRetries: 20,
+    retryDelay: 100,
+  });
 }
 
 /** Polls until the predicate holds or the bound runs out (no timing assertion). */

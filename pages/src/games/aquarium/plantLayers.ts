@@ -8,26 +8,28 @@ import { PLANT_DRAWERS } from "./drawPlants";
 import { context, offscreen } from "./layers";
 
 /** The box around its base point, in world units, that a plant never leaves while swaying. */
-const EXTENT: Record<string, { left: number; right: number; up: number; down: number }> = {
+interface Extent {
+  left: number;
+  right: number;
+  up: number;
+  down: number;
+}
+
+const EXTENT: Record<string, Extent> = {
   grass: { left: 80, right: 82, up: 60, down: 6 },
   kelp: { left: 52, right: 49, up: 386, down: 6 },
   fern: { left: 150, right: 150, up: 150, down: 20 },
   rosette: { left: 146, right: 146, up: 147, down: 19 },
   redweed: { left: 44, right: 44, up: 228, down: 8 },
 };
-const ANYWHERE = { left: 160, right: 160, up: 400, down: 20 };
+const ANYWHERE: Extent = { left: 160, right: 160, up: 400, down: 20 };
 const MAX_AGE = 0.05;
+const MOST_PER_FRAME = 3;
 
 /** The box around its base point, in world units, that the plant never leaves. */
-export function plantExtent(plant: string): {
-  left: number;
-  right: number;
-  up: number;
-  down: number;
-} {
+export function plantExtent(plant: string): Extent {
   return EXTENT[plant] ?? ANYWHERE;
 }
-const MOST_PER_FRAME = 3;
 
 interface Layer {
   id: string;
