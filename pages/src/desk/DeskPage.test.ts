@@ -59,6 +59,20 @@ describe("DeskPage", () => {
     );
   });
 
+  it("draws each of two fences stored under one id with its own members", async () => {
+    host.desktop = [entry({ name: "a.txt" }), entry({ name: "b.txt" })];
+    layout([
+      groupFence("g", { items: [`${DESKTOP}/a.txt`] }),
+      groupFence("g", { x: 500, items: [`${DESKTOP}/b.txt`] }),
+    ]);
+    const w = await mountDesk();
+    const fences = w.findAll("[data-fence]");
+    expect(
+      fences.map((f) => f.findAll("[data-path]").map((t) => t.attributes("data-path"))),
+    ).toEqual([[`${DESKTOP}/a.txt`], [`${DESKTOP}/b.txt`]]);
+    expect(new Set(fences.map((f) => f.attributes("data-fence"))).size).toBe(2);
+  });
+
   it.each([
     { size: "small", dpr: 1, px: 32, asked: 32, w: 76, h: 74 },
     { size: "large", dpr: 1.5, px: 64, asked: 96, w: 104, h: 112 },

@@ -191,11 +191,20 @@ describe("portals", () => {
       after: PORTAL_ROOT.toUpperCase(),
     },
     { what: "the root itself stays", sub: "", after: "" },
-  ])("going up: $what", async ({ sub, after }) => {
-    const desk = await makeDesk([portal("p", sub)]);
-    desk.ops.portalUp(desk.state.layout.value.fences[0]!);
-    expect(desk.state.layout.value.fences[0]!.portal!.sub).toBe(after);
-  });
+    { what: "a top-level folder goes to the root folder", root: "/", sub: "/etc", after: "/" },
+    {
+      what: "a folder outside the root, from a damaged layout, comes back to the root",
+      sub: "/etc/ssl",
+      after: PORTAL_ROOT,
+    },
+  ])(
+    "going up: $what",
+    async ({ root, sub, after }: { root?: string; sub: string; after: string }) => {
+      const desk = await makeDesk([portal("p", sub, root ? { portal: { root, sub } } : {})]);
+      desk.ops.portalUp(desk.state.layout.value.fences[0]!);
+      expect(desk.state.layout.value.fences[0]!.portal!.sub).toBe(after);
+    },
+  );
 
   it("follows navigation and other windows' changes by listing again", async () => {
     host.listings.set(PORTAL_ROOT, []);

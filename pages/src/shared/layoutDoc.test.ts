@@ -66,6 +66,44 @@ describe("normalizeLayout", () => {
     expect(fence?.portal).toEqual({ root: "", sub: "" });
   });
 
+  it.each([
+    ["below the root", { root: "/d", sub: "/d/x/y" }, { root: "/d", sub: "/d/x/y" }],
+    ["the root in another case", { root: "/d", sub: "/D" }, { root: "/d", sub: "/D" }],
+    ["no sub-folder", { root: "/d", sub: "" }, { root: "/d", sub: "" }],
+    ["anywhere below the root folder", { root: "/", sub: "/etc" }, { root: "/", sub: "/etc" }],
+    ["outside the root", { root: "/d", sub: "/etc" }, { root: "/d", sub: "/d" }],
+    [
+      "beside the root, its name a start of it",
+      { root: "/d", sub: "/dx" },
+      { root: "/d", sub: "/d" },
+    ],
+    ["with no root", { root: "", sub: "/etc" }, { root: "", sub: "" }],
+  ])("keeps a portal's sub-folder only %s", (_case, portal, expected) => {
+    const [fence] = normalizeLayout({ fences: [{ id: "f", kind: "portal", portal }] }).fences;
+    expect(fence?.portal).toEqual(expected);
+  });
+
+  it("gives each fence whose id an earlier one has an id of its own, the same in every window", () => {
+    const stored = {
+      fences: [
+        { id: "g", items: ["/a"] },
+        { id: "g", items: ["/b"] },
+        { id: "g-2", items: ["/c"] },
+        { id: "g", items: ["/d"] },
+      ],
+    };
+    const ids = (layout: { fences: { id: string; items: string[] }[] }) =>
+      layout.fences.map((f) => [f.id, f.items[0]]);
+    const expected = [
+      ["g", "/a"],
+      ["g-3", "/b"],
+      ["g-2", "/c"],
+      ["g-4", "/d"],
+    ];
+    expect(ids(normalizeLayout(stored))).toEqual(expected);
+    expect(ids(normalizeLayout(structuredClone(stored)))).toEqual(expected);
+  });
+
   it("copies every other key of a fence", () => {
     const stored = {
       id: "f",

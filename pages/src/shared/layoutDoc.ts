@@ -97,6 +97,14 @@ function isPortalFolders(value: unknown): value is PortalFolders {
   return isJsonObject(value) && typeof value.root === "string" && typeof value.sub === "string";
 }
 
+/** Whether a portal's sub-folder is its root or lies below it (letter case aside, as going up). */
+function isWithin(sub: string, root: string): boolean {
+  if (sub === "") return true;
+  const folder = sub.toLowerCase();
+  const top = root.toLowerCase();
+  return top !== "" && (folder === top || folder.startsWith(top.endsWith("/") ? top : `${top}/`));
+}
+
 /**
  * A stored fence with every value the desk computes with of its own type: a
  * damaged file may hold texts, nulls or nonsense where numbers belong, and a
@@ -119,7 +127,32 @@ function normalizeFence(fence: Record<string, unknown>): FenceRecord {
   };
   // No folder at all: the portal says its folder cannot be found.
   if ("portal" in fence && !isPortalFolders(fence.portal)) normal.portal = { root: "", sub: "" };
+  // A portal shows its root or a folder below it. Going up from a folder
+  // elsewhere never reaches the root again: it ends on "/", with no way back.
+  else if (isPortalFolders(fence.portal) && !isWithin(fence.portal.sub, fence.portal.root))
+    normal.portal = { root: fence.portal.root, sub: fence.portal.root };
   return normal as unknown as FenceRecord;
+}
+
+/**
+ * Gives each fence whose id an earlier fence already has an id of its own.
+ * Everything the desk keeps per fence (its items, its portal listing, its
+ * moves) is found by id, so two fences of one id drew the same tiles, hid the
+ * other's members and moved together. The new id follows from the stored one
+ * and its place, so every window reading the document picks the same.
+ */
+function uniqueIds(fences: FenceRecord[]): FenceRecord[] {
+  const stored = new Set(fences.map((fence) => fence.id));
+  const given = new Set<string>();
+  return fences.map((fence) => {
+    let id = fence.id;
+    for (let n = 2; given.has(id); n++) {
+      id = `${fence.id}-${n}`;
+      if (stored.has(id)) id = fence.id;
+    }
+    given.add(id);
+    return id === fence.id ? fence : { ...fence, id };
+  });
 }
 
 /**
@@ -131,9 +164,13 @@ export function normalizeLayout(stored: unknown): LayoutDoc {
   const layout: LayoutDoc = {
     version: 1,
     fences: Array.isArray(s.fences)
-      ? s.fences
-          .filter((f): f is Record<string, unknown> => isJsonObject(f) && typeof f.id === "string")
-          .map(normalizeFence)
+      ? uniqueIds(
+          s.fences
+            .filter(
+              (f): f is Record<string, unknown> => isJsonObject(f) && typeof f.id === "string",
+            )
+            .map(normalizeFence),
+        )
       : [],
     loose: isJsonObject(s.loose) ? (s.loose as Record<string, LoosePosition>) : {},
     hidden: Boolean(s.hidden),

@@ -7,7 +7,9 @@ describe.each([
   ["/home/ada\\b/notes.txt", "/home/ada\\b", "notes.txt"],
   ["/home/ada/Desktop/a\\", "/home/ada/Desktop", "a\\"],
   ["notes.txt", "notes.txt", "notes.txt"],
-  ["/notes.txt", "/notes.txt", "notes.txt"],
+  ["/notes.txt", "/", "notes.txt"],
+  ["/etc", "/", "etc"],
+  ["/", "/", ""],
   ["/home/ada/Desktop/", "/home/ada/Desktop", ""],
   ["", "", ""],
 ])("%j", (path, parent, base) => {

@@ -6,10 +6,15 @@ function lastSeparator(path: string): number {
   return path.lastIndexOf("/");
 }
 
-/** The folder part of a path; a path with no separator after its first character is its own parent. */
+/**
+ * The folder part of a path; a bare name is its own parent. A path whose only
+ * separator is its first character lies in the root folder "/" (taking the
+ * whole path there left a portal in a top-level folder unable to go up).
+ */
 export function parentDir(path: string): string {
   const at = lastSeparator(path);
-  return at > 0 ? path.slice(0, at) : path;
+  if (at > 0) return path.slice(0, at);
+  return at === 0 && path.length > 1 ? "/" : path;
 }
 
 /** The last part of a path, after its last separator. */
