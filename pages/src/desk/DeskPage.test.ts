@@ -59,6 +59,14 @@ describe("DeskPage", () => {
     );
   });
 
+  it("leaves a file on the desk whose name differs only in letter case from one a fence holds", async () => {
+    host.desktop = [entry({ name: "a.txt" }), entry({ name: "A.txt" })];
+    layout([groupFence("g", { items: [`${DESKTOP}/a.txt`] })]);
+    const w = await mountDesk();
+    expect(tilePaths(w, "g")).toEqual([`${DESKTOP}/a.txt`]);
+    expect(tilePaths(w, "loose")).toEqual([`${DESKTOP}/A.txt`]);
+  });
+
   it("draws each of two fences stored under one id with its own members", async () => {
     host.desktop = [entry({ name: "a.txt" }), entry({ name: "b.txt" })];
     layout([

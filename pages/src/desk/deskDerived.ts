@@ -63,7 +63,7 @@ export function createDeskDerived(state: DeskState): DeskDerived {
   const cell = computed<Size>(() => ({ ...TILE_CELL[iconSize.value] }));
   const fencesHere = computed(() => fencesShownHere(state.layout.value.fences, monitor.value));
   const byPath = computed(() => desktopByPath(state.desktopItems));
-  const grouped = computed(() => groupedPaths(state.layout.value.fences));
+  const grouped = computed(() => groupedPaths(state.layout.value.fences, byPath.value));
   // A fence whose items are the same keeps its list, so that a change of one
   // fence (a portal's listing arriving, say) draws that fence again and not
   // every fence of the desk.

@@ -40,11 +40,30 @@ describe("fenceItems", () => {
     expect(fenceItems(widget, byPath, undefined)).toEqual([]);
   });
 
-  it("counts only group fences' members as grouped, lower-cased", () => {
-    const grouped = groupedPaths([
-      groupFence("g", { items: ["/D/A.txt", 7 as unknown as string] }),
-      groupFence("p", { kind: "portal", items: ["/D/b.txt"] }),
-    ]);
-    expect([...grouped]).toEqual(["/d/a.txt"]);
+  it("counts only group fences' members as grouped, found in any letter case", () => {
+    const grouped = groupedPaths(
+      [
+        groupFence("g", { items: [a.path.toUpperCase(), "/gone/x.txt", 7 as unknown as string] }),
+        groupFence("p", { kind: "portal", items: [b.path] }),
+      ],
+      byPath,
+    );
+    expect([...grouped]).toEqual([a.path]);
+  });
+
+  // Linux keeps names that differ only in letter case apart: each is a file of its own.
+  describe("with two files whose names differ only in letter case", () => {
+    const upper = entry({ name: "A.txt" });
+    const both = desktopByPath([a, upper, b]);
+    it.each([
+      { stored: [a.path], shows: ["a.txt"], grouped: [a.path] },
+      { stored: [upper.path], shows: ["A.txt"], grouped: [upper.path] },
+      { stored: [a.path, upper.path], shows: ["a.txt", "A.txt"], grouped: [a.path, upper.path] },
+      { stored: [a.path.toUpperCase()], shows: ["a.txt"], grouped: [a.path] },
+    ])("a fence holding $stored shows $shows and leaves the other on the desk", (c) => {
+      const fence = groupFence("g", { items: c.stored });
+      expect(fenceItems(fence, both, undefined).map((i) => i.name)).toEqual(c.shows);
+      expect([...groupedPaths([fence], both)]).toEqual(c.grouped);
+    });
   });
 });

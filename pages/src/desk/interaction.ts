@@ -5,6 +5,7 @@ import type { DeskAccess } from "./deskAccess";
 import { createDeskPointer, type DeskPointer } from "./deskPointer";
 import { dropItems, reorderInFence } from "./dropItems";
 import { dropTargetAt, tileAt, type DropTarget } from "./dropTarget";
+import { findOnDesktop } from "./fenceItems";
 import { copySelection, pasteClipboard, trashSelection } from "./fileActions";
 import { createForeignDrops, listenForeignDrops } from "./foreignDrops";
 import { forgetPaths, isOnDesktopFolder, withoutPaths } from "./layoutEdits";
@@ -82,7 +83,7 @@ export function createInteractionOps(desk: Desk): InteractionOps {
       ...view.fencesHere.value.flatMap((fence) => itemsOf(fence.id)),
     ],
     findItem(path) {
-      const onDesktop = view.desktopByPath.value.get(path.toLowerCase());
+      const onDesktop = findOnDesktop(view.desktopByPath.value, path);
       if (onDesktop) return onDesktop;
       for (const portal of Object.values(state.portalStates)) {
         const found = portal.items.find((item) => item.path === path);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { TILE_CELL, type LoosePosition } from "../shared";
 import { entry, groupFence } from "../shared/testFixtures";
-import { groupedPaths } from "./fenceItems";
+import { desktopByPath, groupedPaths } from "./fenceItems";
 import { looseTiles, uncoveredTiles, type LooseInputs } from "./looseTiles";
 
 const cell = TILE_CELL.medium;
@@ -94,7 +94,10 @@ describe("looseTiles", () => {
   });
 
   it("leaves out grouped items in any letter case, and finds stored positions only by exact path", () => {
-    const grouped = groupedPaths([groupFence("g", { items: [a.path.toUpperCase()] })]);
+    const grouped = groupedPaths(
+      [groupFence("g", { items: [a.path.toUpperCase()] })],
+      desktopByPath([a, b, c]),
+    );
     const loose = { [b.path.toUpperCase()]: { m: 0, x: 500, y: 300 } };
     const tiles = looseTiles(inputs({ grouped, loose }));
     expect(at(tiles)).toEqual([

@@ -19,7 +19,7 @@ export interface LooseTile {
 export interface LooseInputs {
   /** The desktop listing, in its order. */
   items: readonly FolderEntry[];
-  /** Lower-cased paths held by group fences. */
+  /** The paths of the desktop items that group fences hold. */
   grouped: ReadonlySet<string>;
   /** The layout's stored positions, by exact path. */
   loose: Readonly<Record<string, LoosePosition>>;
@@ -58,7 +58,7 @@ export function looseTiles(input: LooseInputs): LooseTile[] {
   const placed: LooseTile[] = [];
   const unplaced: FolderEntry[] = [];
   for (const item of input.items) {
-    if (input.grouped.has(item.path.toLowerCase())) continue;
+    if (input.grouped.has(item.path)) continue;
     const position = storedPosition(input.loose, item.path);
     if (position) {
       if (shownHere(position.m, input.here)) placed.push({ item, x: position.x, y: position.y });

@@ -8,7 +8,7 @@ import {
   type Size,
   type TranslationKey,
 } from "../shared";
-import { groupedPaths } from "./fenceItems";
+import { desktopByPath, groupedPaths } from "./fenceItems";
 import type { Notices } from "./notices";
 import type { UndoEntry } from "./undoEntry";
 
@@ -32,10 +32,11 @@ export interface SortAccess {
   now(): number;
 }
 
-/** The desktop items that no group fence holds, letter case ignored, in listing order. */
+/** The desktop items that no group fence holds, in listing order. */
 export function ungroupedItems(a: SortAccess): FolderEntry[] {
-  const grouped = groupedPaths(a.layout.value.fences);
-  return a.desktopItems().filter((item) => !grouped.has(item.path.toLowerCase()));
+  const items = a.desktopItems();
+  const grouped = groupedPaths(a.layout.value.fences, desktopByPath(items));
+  return items.filter((item) => !grouped.has(item.path));
 }
 
 /**
