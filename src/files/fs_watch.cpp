@@ -7,9 +7,10 @@
 
 namespace corvastel::files {
 
-void FsWatch::watch_folders(const std::vector<std::string>& paths) {
+std::vector<std::string> FsWatch::watch_folders(const std::vector<std::string>& paths) {
+  std::vector<std::string> begun;
   std::lock_guard watcher_lock(watcher_mutex_);
-  if (!watcher_) return;
+  if (!watcher_) return begun;
   std::lock_guard watched_lock(watched_mutex_);
   for (const auto& path : paths) {
     struct stat info {};
@@ -20,8 +21,12 @@ void FsWatch::watch_folders(const std::vector<std::string>& paths) {
     // A folder that went away since it was watched lost its watch; one now
     // at that path is watched anew.
     if (watched_.contains(key) && watcher_->watching(key)) continue;
-    if (watcher_->watch(path)) watched_.insert(std::move(key));
+    if (watcher_->watch(path)) {
+      watched_.insert(std::move(key));
+      begun.push_back(path);
+    }
   }
+  return begun;
 }
 
 }  // namespace corvastel::files

@@ -20,7 +20,8 @@ class FsWatch {
   // Watches each path that is an existing folder (links followed) and not
   // watched yet; a failed watch is skipped and may be asked for again, and
   // so may a folder whose watch ended because it was deleted or moved.
-  void watch_folders(const std::vector<std::string>& paths);
+  // Answers the paths whose watch began with this call.
+  std::vector<std::string> watch_folders(const std::vector<std::string>& paths);
 
  private:
   std::mutex watcher_mutex_;

@@ -1,16 +1,35 @@
 #include "files/start_watching.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "files/fs_watch.h"
 #include "files/known_folders.h"
+#include "files/path_text.h"
 #include "files/pending_changes.h"
 #include "platform/os/fatal.h"
 #include "platform/runtime/app.h"
 
 namespace corvastel::files {
+namespace {
+
+// How often a Desktop whose watch ended is looked for: one stat each.
+constexpr auto kRewatchInterval = std::chrono::seconds(1);
+
+// The application outlives these threads: they last until the process ends.
+template <class Body>
+void run_detached(Body body) {
+  try {
+    std::thread(std::move(body)).detach();
+  } catch (const std::system_error& error) {
+    platform::fatal(std::string("failed to spawn thread: ") + error.what());
+  }
+}
+
+}  // namespace
 
 void start_folder_watching(platform::App& app) {
   auto pending = std::make_shared<PendingChanges>();
@@ -18,21 +37,33 @@ void start_folder_watching(platform::App& app) {
       [pending](const FsNotice& notice) { on_fs_event(*pending, notice, Clock::now()); });
   app.states().manage(std::make_shared<FsWatch>(std::move(watcher)));
 
-  // The application outlives this thread: both last until the process ends.
-  try {
-    std::thread([pending, &app] {
-      watch_flush_loop(pending, [&app](const std::vector<std::string>& folders) {
-        app.emit("fs-changed", platform::OrderedJson(folders));
-      });
-    }).detach();
-  } catch (const std::system_error& error) {
-    platform::fatal(std::string("failed to spawn thread: ") + error.what());
-  }
+  run_detached([pending, &app] {
+    watch_flush_loop(pending, [&app](const std::vector<std::string>& folders) {
+      app.emit("fs-changed", platform::OrderedJson(folders));
+    });
+  });
 
   const KnownFolders folders = known_folders();
   std::vector<std::string> watched{folders.desktop};
   if (!folders.public_desktop.empty()) watched.push_back(folders.public_desktop);
   app.states().state<FsWatch>().watch_folders(watched);
+
+  // A watch follows its folder and ends when the folder is deleted or moved
+  // away; a Desktop made again at its path (restored from a backup, renamed
+  // back, a file in its place removed) would never be watched and the desks
+  // would not change again until a restart. Each Desktop is looked for now
+  // and then and watched anew, and the pages told to list it.
+  run_detached([pending, weak = std::weak_ptr(try_fs_watch(app.states())), watched] {
+    for (;;) {
+      std::this_thread::sleep_for(kRewatchInterval);
+      const auto watch = weak.lock();
+      if (!watch) return;
+      FsEvent found;
+      for (const auto& folder : watch->watch_folders(watched))
+        found.paths.push_back(join_path(folder, "."));
+      if (!found.paths.empty()) on_fs_event(*pending, found, Clock::now());
+    }
+  });
 }
 
 }  // namespace corvastel::files

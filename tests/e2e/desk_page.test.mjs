@@ -4,7 +4,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT, startHost, waitFor } from "./support/host.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
@@ -80,6 +80,61 @@ test("the Trash stands in the top-left cell and the other items follow column by
     rmSync(prepared.home, { recursive: true, force: true });
   }
 });
+
+// Ways a Desktop folder goes away and comes back while the program runs.
+const desktopAway = [
+  {
+    what: "deleted and made again",
+    away: (desktop) => rmSync(desktop, { recursive: true }),
+    back: (desktop) => mkdirSync(desktop),
+    kept: [],
+  },
+  {
+    what: "renamed away, a file put in its place, then renamed back",
+    away: (desktop) => {
+      renameSync(desktop, `${desktop}.away`);
+      writeFileSync(desktop, "not a folder");
+    },
+    back: (desktop) => {
+      rmSync(desktop);
+      renameSync(`${desktop}.away`, desktop);
+    },
+    kept: ["first.txt"],
+  },
+];
+
+for (const { what, away, back, kept } of desktopAway) {
+  test(`a Desktop folder ${what} is shown again and followed`, async () => {
+    const prepared = prepareHome(["first.txt"]);
+    const { desktop } = prepared;
+    const host = await startHost({ home: prepared.home, env: prepared.env });
+    try {
+      const page = await openDesk(host);
+      const shown = async () =>
+        (await looseTiles(page)).map((t) => t.path).filter((p) => p !== TRASH);
+      const expectShown = async (names) => {
+        const paths = names.map((name) => join(desktop, name));
+        const same = async () =>
+          JSON.stringify((await shown()).sort()) === JSON.stringify(paths);
+        if (!(await waitFor(same, { tries: 400 })))
+          assert.deepEqual((await shown()).sort(), paths);
+      };
+      await expectShown(["first.txt"]);
+      away(desktop);
+      await expectShown([]);
+      back(desktop);
+      writeFileSync(join(desktop, "second.txt"), "second");
+      await expectShown([...kept, "second.txt"]);
+      // Its changes are followed from then on.
+      writeFileSync(join(desktop, "third.txt"), "third");
+      await expectShown([...kept, "second.txt", "third.txt"]);
+      await page.close();
+    } finally {
+      await host.stop();
+      rmSync(prepared.home, { recursive: true, force: true });
+    }
+  });
+}
 
 test("fences show their items, a portal follows its folder, and both themes look right", async () => {
   const prepared = prepareHome([
