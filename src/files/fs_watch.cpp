@@ -7,25 +7,40 @@
 
 namespace corvastel::files {
 
+bool FsWatch::begin_watch(const std::string& path, std::string key) {
+  struct stat info {};
+  if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode) || !watcher_->watch(path))
+    return false;
+  watched_.insert_or_assign(std::move(key), path);
+  return true;
+}
+
 std::vector<std::string> FsWatch::watch_folders(const std::vector<std::string>& paths) {
   std::vector<std::string> begun;
   std::lock_guard watcher_lock(watcher_mutex_);
   if (!watcher_) return begun;
   std::lock_guard watched_lock(watched_mutex_);
   for (const auto& path : paths) {
-    struct stat info {};
-    if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode))
-      continue;
     std::string key = path_key(path);
     // A folder that went away since it was watched lost its watch; one now
     // at that path is watched anew.
     if (watched_.contains(key) && watcher_->watching(key)) continue;
-    if (watcher_->watch(path)) {
-      watched_.insert(std::move(key));
-      begun.push_back(path);
-    }
+    if (begin_watch(path, std::move(key))) begun.push_back(path);
   }
+  return begun;
+}
+
+std::vector<std::string> FsWatch::watch_again() {
+  std::vector<std::string> begun;
+  std::lock_guard watcher_lock(watcher_mutex_);
+  if (!watcher_) return begun;
+  std::lock_guard watched_lock(watched_mutex_);
+  std::vector<std::pair<std::string, std::string>> ended;
+  for (const auto& [key, path] : watched_)
+    if (!watcher_->watching(key)) ended.emplace_back(key, path);
+  for (auto& [key, path] : ended)
+    if (begin_watch(path, std::move(key))) begun.push_back(std::move(path));
   return begun;
 }
 

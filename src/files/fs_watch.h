@@ -2,9 +2,9 @@
 // The folder watcher as registered shared state: the watcher (absent when it
 // could not be made) and the folders already watched, each behind its own
 // lock, always taken in that order.
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +23,20 @@ class FsWatch {
   // Answers the paths whose watch began with this call.
   std::vector<std::string> watch_folders(const std::vector<std::string>& paths);
 
+  // Watches anew each folder watched before whose watch has ended (the
+  // folder deleted or moved away) and that is a folder at its path again;
+  // answers those paths.
+  std::vector<std::string> watch_again();
+
  private:
+  // Watches one existing folder; the caller holds both locks.
+  bool begin_watch(const std::string& path, std::string key);
+
   std::mutex watcher_mutex_;
   std::unique_ptr<FolderWatcher> watcher_;
   std::mutex watched_mutex_;
-  std::set<std::string> watched_;  // path_key of each folder ever watched
+  // Each folder ever watched: its path_key, and the path it was asked for.
+  std::map<std::string, std::string> watched_;
 };
 
 }  // namespace corvastel::files

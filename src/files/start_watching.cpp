@@ -16,7 +16,7 @@
 namespace corvastel::files {
 namespace {
 
-// How often a Desktop whose watch ended is looked for: one stat each.
+// How often a watched folder whose watch ended is looked for: one stat each.
 constexpr auto kRewatchInterval = std::chrono::seconds(1);
 
 // The application outlives these threads: they last until the process ends.
@@ -49,18 +49,18 @@ void start_folder_watching(platform::App& app) {
   app.states().state<FsWatch>().watch_folders(watched);
 
   // A watch follows its folder and ends when the folder is deleted or moved
-  // away; a Desktop made again at its path (restored from a backup, renamed
-  // back, a file in its place removed) would never be watched and the desks
-  // would not change again until a restart. Each Desktop is looked for now
-  // and then and watched anew, and the pages told to list it.
-  run_detached([pending, weak = std::weak_ptr(try_fs_watch(app.states())), watched] {
+  // away; a Desktop or a portal's folder made again at its path (restored
+  // from a backup, renamed back, a file in its place removed) would never be
+  // watched and its windows would not change again until a restart. Such
+  // folders are looked for now and then and watched anew, and the pages told
+  // to list them.
+  run_detached([pending, weak = std::weak_ptr(try_fs_watch(app.states()))] {
     for (;;) {
       std::this_thread::sleep_for(kRewatchInterval);
       const auto watch = weak.lock();
       if (!watch) return;
       FsEvent found;
-      for (const auto& folder : watch->watch_folders(watched))
-        found.paths.push_back(join_path(folder, "."));
+      for (const auto& folder : watch->watch_again()) found.paths.push_back(join_path(folder, "."));
       if (!found.paths.empty()) on_fs_event(*pending, found, Clock::now());
     }
   });

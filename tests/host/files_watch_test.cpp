@@ -116,6 +116,18 @@ class Watching : public ::testing::Test {
     return batches_;
   }
 
+  // Whether any batch so far named the folder.
+  bool reported_in_batches(const std::string& folder) {
+    for (const auto& batch : batches())
+      if (std::find(batch.begin(), batch.end(), folder) != batch.end()) return true;
+    return false;
+  }
+
+  void clear_batches() {
+    std::lock_guard lock(mutex_);
+    batches_.clear();
+  }
+
   // Waits (generously) for a batch, then a while longer for any other.
   std::vector<std::vector<std::string>> settled_batches() {
     testing::pump_until([this] { return !batches().empty(); });
@@ -182,15 +194,8 @@ TEST_F(Watching, OnlyExistingFoldersNotYetWatchedAreWatched) {
 // at that path is watched when asked for.
 TEST_F(Watching, AFolderThatGoesAwayIsWatchedAnewAtItsPath) {
   const std::string sub = dir_ / "sub";
-  const auto reported = [this](const std::string& folder) {
-    for (const auto& batch : batches())
-      if (std::find(batch.begin(), batch.end(), folder) != batch.end()) return true;
-    return false;
-  };
-  const auto clear = [this] {
-    std::lock_guard lock(mutex_);
-    batches_.clear();
-  };
+  const auto reported = [this](const std::string& folder) { return reported_in_batches(folder); };
+  const auto clear = [this] { clear_batches(); };
   const struct {
     const char* how;
     std::function<void()> away;
@@ -224,6 +229,52 @@ TEST_F(Watching, AFolderThatGoesAwayIsWatchedAnewAtItsPath) {
         << "the new folder at the " << c.how << " one's path is not watched";
     std::filesystem::remove_all(sub);
     std::this_thread::sleep_for(1s);
+    clear();
+  }
+}
+
+// A folder whose watch ended (deleted, or moved away with a file put in its
+// place) is watched again by watch_again once a folder stands at its path:
+// nobody asks for it again, since nothing reports its return.
+TEST_F(Watching, AFolderMadeAgainAtItsPathIsWatchedAgainUnasked) {
+  const std::string sub = dir_ / "sub";
+  const std::string kept = dir_ / "kept";
+  const auto reported = [this](const std::string& folder) { return reported_in_batches(folder); };
+  const auto clear = [this] { clear_batches(); };
+  ASSERT_TRUE(std::filesystem::create_directory(kept));
+  const struct {
+    const char* how;
+    std::function<void()> away;
+    std::function<void()> back;
+  } cases[] = {
+      {"deleted", [&] { std::filesystem::remove_all(sub); },
+       [&] { std::filesystem::create_directory(sub); }},
+      {"moved away, a file in its place",
+       [&] {
+         std::filesystem::rename(sub, dir_ / "moved");
+         write_file(sub);
+       },
+       [&] {
+         std::filesystem::remove(sub);
+         std::filesystem::rename(dir_ / "moved", sub);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(std::filesystem::create_directory(sub)) << c.how;
+    watch_->watch_folders({sub, kept});
+    EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{}) << c.how;
+    c.away();
+    ASSERT_TRUE(testing::pump_until([&] { return reported(sub); })) << c.how;
+    EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{}) << c.how;
+    c.back();
+    EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{sub}) << c.how;
+    EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{}) << c.how;
+    clear();
+    write_file(sub + "/again.txt");
+    EXPECT_TRUE(testing::pump_until([&] { return reported(sub); }))
+        << "the folder " << c.how << " and made again is not watched";
+    std::filesystem::remove_all(sub);
+    ASSERT_TRUE(testing::pump_until([&] { return reported(sub); })) << c.how;
     clear();
   }
 }
