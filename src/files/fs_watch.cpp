@@ -31,6 +31,18 @@ std::vector<std::string> FsWatch::watch_folders(const std::vector<std::string>& 
   return begun;
 }
 
+void FsWatch::expect_folders(const std::vector<std::string>& paths) {
+  std::lock_guard watcher_lock(watcher_mutex_);
+  if (!watcher_) return;
+  std::lock_guard watched_lock(watched_mutex_);
+  for (const auto& path : paths) {
+    if (names_no_file(path)) continue;
+    std::string key = path_key(path);
+    if (watched_.contains(key) && watcher_->watching(key)) continue;
+    if (!begin_watch(path, key)) watched_.try_emplace(std::move(key), path);
+  }
+}
+
 std::vector<std::string> FsWatch::watch_again() {
   std::vector<std::string> begun;
   std::lock_guard watcher_lock(watcher_mutex_);

@@ -23,9 +23,13 @@ class FsWatch {
   // Answers the paths whose watch began with this call.
   std::vector<std::string> watch_folders(const std::vector<std::string>& paths);
 
-  // Watches anew each folder watched before whose watch has ended (the
-  // folder deleted or moved away) and that is a folder at its path again;
-  // answers those paths.
+  // As watch_folders, and a path that is no folder yet is watched once it
+  // becomes one (by watch_again).
+  void expect_folders(const std::vector<std::string>& paths);
+
+  // Watches anew each folder watched or expected before whose watch has
+  // ended (the folder deleted or moved away) or not begun, and that is a
+  // folder at its path now; answers those paths.
   std::vector<std::string> watch_again();
 
  private:
@@ -35,7 +39,8 @@ class FsWatch {
   std::mutex watcher_mutex_;
   std::unique_ptr<FolderWatcher> watcher_;
   std::mutex watched_mutex_;
-  // Each folder ever watched: its path_key, and the path it was asked for.
+  // Each folder ever watched or expected: its path_key, and the path it was
+  // asked for.
   std::map<std::string, std::string> watched_;
 };
 

@@ -10,13 +10,16 @@
 #include "files/known_folders.h"
 #include "files/path_text.h"
 #include "files/pending_changes.h"
+#include "platform/desktop/user_dirs.h"
 #include "platform/os/fatal.h"
+#include "platform/os/os_name.h"
 #include "platform/runtime/app.h"
 
 namespace corvastel::files {
 namespace {
 
-// How often a watched folder whose watch ended is looked for: one stat each.
+// How often a watched folder whose watch ended, or an expected one, is
+// looked for: one stat each.
 constexpr auto kRewatchInterval = std::chrono::seconds(1);
 
 // The application outlives these threads: they last until the process ends.
@@ -46,7 +49,13 @@ void start_folder_watching(platform::App& app) {
   const KnownFolders folders = known_folders();
   std::vector<std::string> watched{folders.desktop};
   if (!folders.public_desktop.empty()) watched.push_back(folders.public_desktop);
-  app.states().state<FsWatch>().watch_folders(watched);
+  // A Desktop the session names but that is not there yet (a new account, a
+  // folder deleted while the program was not running) is watched once it is
+  // made, and the pages hear of it.
+  const std::string named = platform::user_dir(platform::UserDir::desktop);
+  if (folders.desktop.empty() && named.starts_with('/'))
+    watched.push_back(platform::text_from_os_name(named));
+  app.states().state<FsWatch>().expect_folders(watched);
 
   // A watch follows its folder and ends when the folder is deleted or moved
   // away; a Desktop or a portal's folder made again at its path (restored

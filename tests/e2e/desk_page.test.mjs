@@ -81,6 +81,21 @@ test("the Trash stands in the top-left cell and the other items follow column by
   }
 });
 
+// Waits until the desk's loose tiles, the Trash aside, are these files of
+// the Desktop folder (in any order).
+async function expectDesktop(page, desktop, names) {
+  const paths = names.map((name) => join(desktop, name)).sort();
+  const shown = async () =>
+    (await looseTiles(page))
+      .map((t) => t.path)
+      .filter((p) => p !== TRASH)
+      .sort();
+  const same = async () =>
+    JSON.stringify(await shown()) === JSON.stringify(paths);
+  if (!(await waitFor(same, { tries: 400 })))
+    assert.deepEqual(await shown(), paths);
+}
+
 // Ways a Desktop folder goes away and comes back while the program runs.
 const desktopAway = [
   {
@@ -110,15 +125,7 @@ for (const { what, away, back, kept } of desktopAway) {
     const host = await startHost({ home: prepared.home, env: prepared.env });
     try {
       const page = await openDesk(host);
-      const shown = async () =>
-        (await looseTiles(page)).map((t) => t.path).filter((p) => p !== TRASH);
-      const expectShown = async (names) => {
-        const paths = names.map((name) => join(desktop, name));
-        const same = async () =>
-          JSON.stringify((await shown()).sort()) === JSON.stringify(paths);
-        if (!(await waitFor(same, { tries: 400 })))
-          assert.deepEqual((await shown()).sort(), paths);
-      };
+      const expectShown = (names) => expectDesktop(page, desktop, names);
       await expectShown(["first.txt"]);
       away(desktop);
       await expectShown([]);
@@ -135,6 +142,28 @@ for (const { what, away, back, kept } of desktopAway) {
     }
   });
 }
+
+test("a Desktop folder missing at start is shown once it is made", async () => {
+  const prepared = prepareHome([]);
+  const { desktop } = prepared;
+  rmSync(desktop, { recursive: true });
+  const host = await startHost({ home: prepared.home, env: prepared.env });
+  try {
+    const page = await openDesk(host);
+    const expectShown = (names) => expectDesktop(page, desktop, names);
+    await expectShown([]);
+    mkdirSync(desktop);
+    writeFileSync(join(desktop, "made.txt"), "made");
+    await expectShown(["made.txt"]);
+    // Its changes are followed from then on.
+    writeFileSync(join(desktop, "next.txt"), "next");
+    await expectShown(["made.txt", "next.txt"]);
+    await page.close();
+  } finally {
+    await host.stop();
+    rmSync(prepared.home, { recursive: true, force: true });
+  }
+});
 
 test("a portal whose folder is deleted says so, and lists the folder again once it is made again", async () => {
   const prepared = prepareHome([]);

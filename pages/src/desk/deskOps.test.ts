@@ -248,6 +248,22 @@ describe("host events", () => {
     stop();
   });
 
+  it("asks again where the Desktop is when it was not there at start, and lists it once it is", async () => {
+    const desk = await makeDesk();
+    desk.state.knownFolders = { ...host.folders, desktop: "" };
+    host.folders = { ...host.folders, desktop: "" };
+    onFoldersChanged(desk, ["/home/ada/elsewhere"]);
+    await settle();
+    expect(desk.state.knownFolders.desktop).toBe("");
+    expect(host.callsOf("list_desktop")).toEqual([]);
+    host.folders = { ...host.folders, desktop: DESKTOP };
+    host.desktop = [entry({ name: "made.txt" })];
+    onFoldersChanged(desk, [DESKTOP]);
+    await settle();
+    expect(desk.state.knownFolders.desktop).toBe(DESKTOP);
+    expect(desk.state.desktopItems.map((i) => i.name)).toEqual(["made.txt"]);
+  });
+
   it("ignores folder changes before the known folders arrive", async () => {
     const desk = await makeDesk();
     desk.state.knownFolders = null;

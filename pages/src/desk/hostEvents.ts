@@ -1,4 +1,4 @@
-import type { SystemState } from "../shared";
+import { hostApi, type SystemState } from "../shared";
 import type { Desk } from "./desk";
 
 /**
@@ -9,6 +9,18 @@ import type { Desk } from "./desk";
 export function onFoldersChanged({ state, view, ops }: Desk, paths: readonly string[]): void {
   const folders = state.knownFolders;
   if (!folders) return;
+  // The Desktop was not there when the page started; the host names it once
+  // it is made, so a change is the moment to ask where it is.
+  if (folders.desktop === "") {
+    hostApi.folders().then(
+      (known) => {
+        if (known.desktop === "" || state.knownFolders?.desktop !== "") return;
+        state.knownFolders = known;
+        ops.reloadDesktop().catch(() => {});
+      },
+      () => {},
+    );
+  }
   const changed = new Set(paths.map((path) => path.toLowerCase()));
   const desktops = [folders.desktop, folders.public_desktop].filter((dir) => dir !== "");
   if (desktops.some((dir) => changed.has(dir.toLowerCase()))) {
