@@ -140,6 +140,39 @@ describe("normalizeLayout", () => {
     expect(Object.keys(layout)).toEqual(Object.keys({ ...EMPTY, ...expected }));
   });
 
+  it("repairs the fence geometry kept for other arrangements, as it repairs fences", () => {
+    const loose = { "/d/a": { m: 0, x: 12, y: 12 } };
+    const layout = normalizeLayout({
+      setups: {
+        damaged: {
+          fences: {
+            f: { x: "10", y: null, w: -5, h: "NaN", monitor: "1", rolled: 1 },
+            g: { x: 30, y: 40, w: 300, h: 200, monitor: 1, rolled: false },
+            h: 7,
+          },
+          loose,
+        },
+        texts: { fences: "f", loose: [1] },
+        number: 5,
+      },
+    });
+    const proto = normalizeLayout(
+      JSON.parse('{"setups":{"__proto__":{"fences":{"__proto__":{"x":1}},"loose":{}}}}'),
+    );
+    expect(Object.keys(proto.setups ?? {})).toEqual(["__proto__"]);
+    expect(Object.getPrototypeOf(proto.setups)).toBe(Object.prototype);
+    expect(layout.setups).toEqual({
+      damaged: {
+        fences: {
+          f: { x: 0, y: 0, w: 360, h: 240, monitor: 0, rolled: true },
+          g: { x: 30, y: 40, w: 300, h: 200, monitor: 1, rolled: false },
+        },
+        loose,
+      },
+      texts: { fences: {}, loose: {} },
+    });
+  });
+
   it("keeps loose positions and the hidden flag, and drops unknown top-level keys", () => {
     const loose = { "/d/a": { m: 0, x: 12, y: 12 } };
     expect(normalizeLayout({ loose, hidden: 1, theme: "x", version: 3 })).toEqual({

@@ -105,6 +105,44 @@ function isWithin(sub: string, root: string): boolean {
   return top !== "" && (folder === top || folder.startsWith(top.endsWith("/") ? top : `${top}/`));
 }
 
+/** A fence's place, size, display and roll, each of its own type. */
+function normalizeGeometry(fence: Record<string, unknown>): FenceGeometry {
+  return {
+    x: finite(fence.x, 0),
+    y: finite(fence.y, 0),
+    w: positive(fence.w, DAMAGED_FENCE_SIZE.w),
+    h: positive(fence.h, DAMAGED_FENCE_SIZE.h),
+    rolled: Boolean(fence.rolled),
+    monitor:
+      Number.isInteger(fence.monitor) && (fence.monitor as number) >= 0
+        ? (fence.monitor as number)
+        : 0,
+  };
+}
+
+/**
+ * The geometry kept for other display arrangements, repaired as the fences
+ * are: a return to an arrangement lays it over the fences as it stands.
+ */
+function normalizeSetups(setups: Record<string, unknown>): Record<string, SavedSetup> {
+  // Built from entries, so that a key such as "__proto__" stays a key.
+  return Object.fromEntries(
+    Object.entries(setups)
+      .filter((entry): entry is [string, Record<string, unknown>] => isJsonObject(entry[1]))
+      .map(([key, setup]) => {
+        const fences = Object.fromEntries(
+          Object.entries(isJsonObject(setup.fences) ? setup.fences : {})
+            .filter((entry): entry is [string, Record<string, unknown>] => isJsonObject(entry[1]))
+            .map(([id, geometry]) => [id, normalizeGeometry(geometry)]),
+        );
+        const loose = isJsonObject(setup.loose)
+          ? (setup.loose as Record<string, LoosePosition>)
+          : {};
+        return [key, { fences, loose }];
+      }),
+  );
+}
+
 /**
  * A stored fence with every value the desk computes with of its own type: a
  * damaged file may hold texts, nulls or nonsense where numbers belong, and a
@@ -114,16 +152,11 @@ function normalizeFence(fence: Record<string, unknown>): FenceRecord {
   const normal: Record<string, unknown> = {
     ...fence,
     title: typeof fence.title === "string" ? fence.title : "",
-    x: finite(fence.x, 0),
-    y: finite(fence.y, 0),
-    w: positive(fence.w, DAMAGED_FENCE_SIZE.w),
-    h: positive(fence.h, DAMAGED_FENCE_SIZE.h),
     items: Array.isArray(fence.items) ? fence.items : [],
     hue: typeof fence.hue === "number" ? fence.hue : -1,
     iconSize: fence.iconSize ?? "auto",
     sort: fence.sort ?? "manual",
-    rolled: Boolean(fence.rolled),
-    monitor: Number.isInteger(fence.monitor) && (fence.monitor as number) >= 0 ? fence.monitor : 0,
+    ...normalizeGeometry(fence),
   };
   // No folder at all: the portal says its folder cannot be found.
   if ("portal" in fence && !isPortalFolders(fence.portal)) normal.portal = { root: "", sub: "" };
@@ -176,6 +209,6 @@ export function normalizeLayout(stored: unknown): LayoutDoc {
     hidden: Boolean(s.hidden),
   };
   if (typeof s.setup === "string") layout.setup = s.setup;
-  if (isJsonObject(s.setups)) layout.setups = s.setups as Record<string, SavedSetup>;
+  if (isJsonObject(s.setups)) layout.setups = normalizeSetups(s.setups);
   return layout;
 }
