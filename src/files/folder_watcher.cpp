@@ -74,6 +74,25 @@ bool FolderWatcher::watching(const std::string& key) {
   return watched_keys_.contains(key);
 }
 
+void FolderWatcher::unwatch(const std::string& key) {
+  std::lock_guard lock(folders_mutex_);
+  for (auto folder = folders_.begin(); folder != folders_.end();) {
+    auto& spellings = folder->second;
+    const auto last = std::remove_if(spellings.begin(), spellings.end(),
+                                     [&](const std::string& s) { return path_key(s) == key; });
+    for (auto spelling = last; spelling != spellings.end(); ++spelling)
+      watched_keys_.erase(watched_keys_.find(key));
+    spellings.erase(last, spellings.end());
+    if (!spellings.empty()) {
+      ++folder;
+      continue;
+    }
+    // Its IN_IGNORED then meets no folder and is passed over.
+    ::inotify_rm_watch(inotify_.get(), folder->first);
+    folder = folders_.erase(folder);
+  }
+}
+
 void FolderWatcher::read_loop() {
   pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
   for (;;) {

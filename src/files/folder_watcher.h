@@ -53,6 +53,10 @@ class FolderWatcher {
   // ends when the folder is deleted, renamed or moved.
   bool watching(const std::string& key);
 
+  // Ends the watch of every spelling with this path_key (the folder itself
+  // stays watched under other spellings that lead to it).
+  void unwatch(const std::string& key);
+
  private:
   void read_loop();
   // Reads one batch; answers false when reading must end.

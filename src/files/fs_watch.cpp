@@ -2,17 +2,31 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+#include <utility>
+
 #include "files/path_text.h"
 #include "platform/os/os_name.h"
 
 namespace corvastel::files {
 
-bool FsWatch::begin_watch(const std::string& path, std::string key) {
+namespace {
+
+// The folder a path leads to now (links followed), absent when it leads to none.
+std::optional<std::pair<dev_t, ino_t>> folder_at(const std::string& path) {
   struct stat info {};
   if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
-      !S_ISDIR(info.st_mode) || !watcher_->watch(path))
-    return false;
-  watched_.insert_or_assign(std::move(key), path);
+      !S_ISDIR(info.st_mode))
+    return std::nullopt;
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+}  // namespace
+
+bool FsWatch::begin_watch(const std::string& path, std::string key) {
+  const auto folder = folder_at(path);
+  if (!folder || !watcher_->watch(path)) return false;
+  watched_.insert_or_assign(std::move(key), Watched{path, folder});
   return true;
 }
 
@@ -39,7 +53,7 @@ void FsWatch::expect_folders(const std::vector<std::string>& paths) {
     if (names_no_file(path)) continue;
     std::string key = path_key(path);
     if (watched_.contains(key) && watcher_->watching(key)) continue;
-    if (!begin_watch(path, key)) watched_.try_emplace(std::move(key), path);
+    if (!begin_watch(path, key)) watched_.try_emplace(std::move(key), Watched{path, std::nullopt});
   }
 }
 
@@ -48,10 +62,20 @@ std::vector<std::string> FsWatch::watch_again() {
   std::lock_guard watcher_lock(watcher_mutex_);
   if (!watcher_) return begun;
   std::lock_guard watched_lock(watched_mutex_);
-  std::vector<std::pair<std::string, std::string>> ended;
-  for (const auto& [key, path] : watched_)
-    if (!watcher_->watching(key)) ended.emplace_back(key, path);
-  for (auto& [key, path] : ended)
+  std::vector<std::pair<std::string, std::string>> again;
+  for (const auto& [key, watched] : watched_) {
+    if (!watcher_->watching(key)) {
+      again.emplace_back(key, watched.path);
+      continue;
+    }
+    // A link that now leads to another folder: the watch follows the old one.
+    const auto now = folder_at(watched.path);
+    if (now && now != watched.folder) {
+      watcher_->unwatch(key);
+      again.emplace_back(key, watched.path);
+    }
+  }
+  for (auto& [key, path] : again)
     if (begin_watch(path, std::move(key))) begun.push_back(std::move(path));
   return begun;
 }

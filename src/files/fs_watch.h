@@ -2,9 +2,12 @@
 // The folder watcher as registered shared state: the watcher (absent when it
 // could not be made) and the folders already watched, each behind its own
 // lock, always taken in that order.
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,20 +31,26 @@ class FsWatch {
   void expect_folders(const std::vector<std::string>& paths);
 
   // Watches anew each folder watched or expected before whose watch has
-  // ended (the folder deleted or moved away) or not begun, and that is a
-  // folder at its path now; answers those paths.
+  // ended (the folder deleted or moved away) or not begun, or whose path now
+  // leads to another folder (a link pointed elsewhere), and that is a folder
+  // at its path now; answers those paths.
   std::vector<std::string> watch_again();
 
  private:
+  struct Watched {
+    std::string path;  // as it was asked for
+    // The folder watched (device and inode), absent while none is.
+    std::optional<std::pair<dev_t, ino_t>> folder;
+  };
+
   // Watches one existing folder; the caller holds both locks.
   bool begin_watch(const std::string& path, std::string key);
 
   std::mutex watcher_mutex_;
   std::unique_ptr<FolderWatcher> watcher_;
   std::mutex watched_mutex_;
-  // Each folder ever watched or expected: its path_key, and the path it was
-  // asked for.
-  std::map<std::string, std::string> watched_;
+  // Each folder ever watched or expected, by path_key.
+  std::map<std::string, Watched> watched_;
 };
 
 }  // namespace corvastel::files

@@ -4,7 +4,13 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdirSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import {
+  mkdirSync,
+  renameSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { join } from "node:path";
 import { ROOT, startHost, waitFor } from "./support/host.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
@@ -116,12 +122,30 @@ const desktopAway = [
     },
     kept: ["first.txt"],
   },
+  {
+    what: "that is a link, pointed at an empty folder and back",
+    prepare: (desktop) => {
+      renameSync(desktop, `${desktop}.real`);
+      symlinkSync(`${desktop}.real`, desktop);
+      mkdirSync(`${desktop}.empty`);
+    },
+    away: (desktop) => {
+      rmSync(desktop);
+      symlinkSync(`${desktop}.empty`, desktop);
+    },
+    back: (desktop) => {
+      rmSync(desktop);
+      symlinkSync(`${desktop}.real`, desktop);
+    },
+    kept: ["first.txt"],
+  },
 ];
 
-for (const { what, away, back, kept } of desktopAway) {
+for (const { what, prepare, away, back, kept } of desktopAway) {
   test(`a Desktop folder ${what} is shown again and followed`, async () => {
     const prepared = prepareHome(["first.txt"]);
     const { desktop } = prepared;
+    prepare?.(desktop);
     const host = await startHost({ home: prepared.home, env: prepared.env });
     try {
       const page = await openDesk(host);

@@ -279,6 +279,33 @@ TEST_F(Watching, AFolderMadeAgainAtItsPathIsWatchedAgainUnasked) {
   }
 }
 
+// A watched path that is a link, pointed at another folder: the watch
+// follows the folder it led to, so watch_again moves it to the new one.
+TEST_F(Watching, ALinkPointedElsewhereIsWatchedAtItsNewFolder) {
+  const std::string first = dir_ / "first";
+  const std::string second = dir_ / "second";
+  const std::string link = dir_ / "link";
+  ASSERT_TRUE(std::filesystem::create_directory(first));
+  ASSERT_TRUE(std::filesystem::create_directory(second));
+  ASSERT_EQ(::symlink(first.c_str(), link.c_str()), 0);
+  watch_->watch_folders({link});
+  EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{});
+
+  ASSERT_EQ(::unlink(link.c_str()), 0);
+  ASSERT_EQ(::symlink(second.c_str(), link.c_str()), 0);
+  EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{link});
+  EXPECT_EQ(watch_->watch_again(), std::vector<std::string>{});
+  std::this_thread::sleep_for(1s);
+  clear_batches();
+
+  write_file(first + "/old.txt");
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(reported_in_batches(link)) << "a change of the folder it no longer leads to";
+  write_file(second + "/new.txt");
+  EXPECT_TRUE(testing::pump_until([&] { return reported_in_batches(link); }))
+      << "the folder it leads to now is not watched";
+}
+
 // An entry moved in from an unwatched folder is a change of the watched one,
 // and one moved out is a change too.
 TEST_F(Watching, EntriesMovedInAndOutAreReported) {
