@@ -248,6 +248,22 @@ describe("host events", () => {
     stop();
   });
 
+  it.each([
+    { stored: `${PORTAL_ROOT}/`, reported: PORTAL_ROOT },
+    { stored: `${PORTAL_ROOT}//`, reported: PORTAL_ROOT },
+    { stored: "/", reported: "/" },
+  ])("lists a portal stored as $stored when $reported changes", async ({ stored, reported }) => {
+    host.listings.set(stored, []);
+    const desk = await makeDesk([portal("p", "", { portal: { root: stored, sub: "" } })]);
+    const stop = followPortals(desk);
+    await settle();
+    host.calls = [];
+    onFoldersChanged(desk, [reported]);
+    await settle();
+    expect(host.callsOf("list_folder").map((a) => a.path)).toEqual([stored]);
+    stop();
+  });
+
   it("asks again where the Desktop is when it was not there at start, and lists it once it is", async () => {
     const desk = await makeDesk();
     desk.state.knownFolders = { ...host.folders, desktop: "" };

@@ -2,9 +2,17 @@ import { hostApi, type SystemState } from "../shared";
 import type { Desk } from "./desk";
 
 /**
+ * A folder's path for comparison: without letter case, as the watcher may
+ * spell it either way, and without trailing separators, which the watcher
+ * never gives (a folder stored as "/a/b/" is reported as "/a/b").
+ */
+function folderKey(path: string): string {
+  return (path.replace(/\/+$/, "") || (path === "" ? "" : "/")).toLowerCase();
+}
+
+/**
  * Folders changed on disk: the desktop is listed again when it is among
- * them, then every shown portal that lists one of them. Paths compare
- * without letter case, as the watcher may spell them either way.
+ * them, then every shown portal that lists one of them.
  */
 export function onFoldersChanged({ state, view, ops }: Desk, paths: readonly string[]): void {
   const folders = state.knownFolders;
@@ -21,14 +29,14 @@ export function onFoldersChanged({ state, view, ops }: Desk, paths: readonly str
       () => {},
     );
   }
-  const changed = new Set(paths.map((path) => path.toLowerCase()));
+  const changed = new Set(paths.map(folderKey));
   const desktops = [folders.desktop, folders.public_desktop].filter((dir) => dir !== "");
-  if (desktops.some((dir) => changed.has(dir.toLowerCase()))) {
+  if (desktops.some((dir) => changed.has(folderKey(dir)))) {
     ops.reloadDesktop().catch(() => {});
   }
   for (const fence of view.fencesHere.value) {
     const portal = state.portalStates[fence.id];
-    if (portal && changed.has(portal.dir.toLowerCase())) void ops.listPortal(fence);
+    if (portal && changed.has(folderKey(portal.dir))) void ops.listPortal(fence);
   }
 }
 
