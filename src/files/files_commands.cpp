@@ -52,7 +52,8 @@ CommandResult list_folder(platform::App&, std::string path) {
 }
 
 CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string> paths) {
-  watch.watch_folders(paths);
+  // A folder a portal shows that is not there yet is watched once it is.
+  watch.expect_folders(paths);
   return OrderedJson(nullptr);
 }
 

@@ -189,47 +189,56 @@ test("a Desktop folder missing at start is shown once it is made", async () => {
   }
 });
 
-test("a portal whose folder is deleted says so, and lists the folder again once it is made again", async () => {
-  const prepared = prepareHome([]);
-  const box = join(prepared.home, "Box");
-  mkdirSync(box);
-  writeFileSync(join(box, "one.txt"), "one");
-  const host = await startHost({ home: prepared.home, env: prepared.env });
-  try {
-    await writeDoc(
-      host,
-      "layout",
-      layoutOf([
-        fence("p", {
-          kind: "portal",
-          sort: "name",
-          portal: { root: box, sub: box },
-        }),
-      ]),
-    );
-    const page = await openDesk(host);
-    const body = page.locator('[data-fence="p"]');
-    const expectPaths = async (names) => {
-      const paths = names.map((name) => join(box, name));
-      const same = async () =>
-        JSON.stringify(await fencePaths(page, "p")) === JSON.stringify(paths);
-      if (!(await waitFor(same, { tries: 400 })))
-        assert.deepEqual(await fencePaths(page, "p"), paths);
-    };
-    await expectPaths(["one.txt"]);
-    rmSync(box, { recursive: true });
-    await body.getByText("This folder no longer exists").waitFor();
-    mkdirSync(box);
-    writeFileSync(join(box, "two.txt"), "two");
-    await expectPaths(["two.txt"]);
-    writeFileSync(join(box, "three.txt"), "three");
-    await expectPaths(["three.txt", "two.txt"]);
-    await page.close();
-  } finally {
-    await host.stop();
-    rmSync(prepared.home, { recursive: true, force: true });
-  }
-});
+for (const { what, there } of [
+  { what: "is deleted while shown", there: true },
+  { what: "is not there at start", there: false },
+]) {
+  test(`a portal whose folder ${what} says so, and lists the folder once it is made`, async () => {
+    const prepared = prepareHome([]);
+    const box = join(prepared.home, "Box");
+    if (there) {
+      mkdirSync(box);
+      writeFileSync(join(box, "one.txt"), "one");
+    }
+    const host = await startHost({ home: prepared.home, env: prepared.env });
+    try {
+      await writeDoc(
+        host,
+        "layout",
+        layoutOf([
+          fence("p", {
+            kind: "portal",
+            sort: "name",
+            portal: { root: box, sub: box },
+          }),
+        ]),
+      );
+      const page = await openDesk(host);
+      const body = page.locator('[data-fence="p"]');
+      const expectPaths = async (names) => {
+        const paths = names.map((name) => join(box, name));
+        const same = async () =>
+          JSON.stringify(await fencePaths(page, "p")) === JSON.stringify(paths);
+        if (!(await waitFor(same, { tries: 400 })))
+          assert.deepEqual(await fencePaths(page, "p"), paths);
+      };
+      if (there) {
+        await expectPaths(["one.txt"]);
+        rmSync(box, { recursive: true });
+      }
+      await body.getByText("This folder no longer exists").waitFor();
+      mkdirSync(box);
+      writeFileSync(join(box, "two.txt"), "two");
+      await expectPaths(["two.txt"]);
+      writeFileSync(join(box, "three.txt"), "three");
+      await expectPaths(["three.txt", "two.txt"]);
+      await page.close();
+    } finally {
+      await host.stop();
+      rmSync(prepared.home, { recursive: true, force: true });
+    }
+  });
+}
 
 test("fences show their items, a portal follows its folder, and both themes look right", async () => {
   const prepared = prepareHome([

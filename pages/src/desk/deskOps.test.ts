@@ -107,7 +107,7 @@ describe("fence changes", () => {
 });
 
 describe("portals", () => {
-  it("lists shown portals, watches their folders, and marks a missing folder", async () => {
+  it("lists shown portals, watches their folders (a missing one for when it is made), and marks a missing folder", async () => {
     host.listings.set(PORTAL_ROOT, [entry({ name: "plan.txt", path: `${PORTAL_ROOT}/plan.txt` })]);
     const desk = await makeDesk([
       portal("p"),
@@ -117,7 +117,9 @@ describe("portals", () => {
     await settle();
     expect(desk.state.portalStates.p).toMatchObject({ dir: PORTAL_ROOT, missing: false });
     expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);
-    expect(host.callsOf("watch_set")).toEqual([{ paths: [PORTAL_ROOT] }]);
+    expect(host.callsOf("watch_set")).toEqual(
+      expect.arrayContaining([{ paths: [PORTAL_ROOT] }, { paths: ["/nowhere"] }]),
+    );
     expect(desk.state.portalStates.gone).toEqual({ dir: "/nowhere", items: [], missing: true });
     stop();
   });

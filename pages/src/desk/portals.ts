@@ -44,11 +44,13 @@ export function createPortalOps({ state, ops }: Desk) {
     try {
       const items = await hostApi.listFolder(dir);
       state.portalStates[fence.id] = { dir, items: markRaw(items), missing: false };
-      // Without a watch the portal is simply not refreshed by changes.
-      hostApi.watch([dir]).catch(() => {});
     } catch {
       state.portalStates[fence.id] = { dir, items: [], missing: true };
     }
+    // A folder that is not there is watched once it is made (a stick plugged
+    // in, a folder restored), and the portal lists it then. Without a watch
+    // the portal is simply not refreshed by changes.
+    hostApi.watch([dir]).catch(() => {});
   }
 
   function activateItem(item: FolderEntry, container: string): void {
