@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -12,13 +14,17 @@ namespace corvastel::files {
 
 namespace {
 
-// The folder a path leads to now (links followed), absent when it leads to none.
-std::optional<std::pair<dev_t, ino_t>> folder_at(const std::string& path) {
+// Where a path leads now (links followed), absent when it leads to no
+// folder. The resolved path, not the inode, tells folders apart: some file
+// systems (FUSE) give one folder other inode numbers over time.
+std::optional<std::string> folder_at(const std::string& path) {
+  if (names_no_file(path)) return std::nullopt;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(
+      ::realpath(platform::os_name_from_text(path).c_str(), nullptr), &std::free);
   struct stat info {};
-  if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
-      !S_ISDIR(info.st_mode))
+  if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISDIR(info.st_mode))
     return std::nullopt;
-  return std::pair{info.st_dev, info.st_ino};
+  return std::string(resolved.get());
 }
 
 }  // namespace

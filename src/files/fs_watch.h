@@ -2,8 +2,6 @@
 // The folder watcher as registered shared state: the watcher (absent when it
 // could not be made) and the folders already watched, each behind its own
 // lock, always taken in that order.
-#include <sys/types.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,8 +37,9 @@ class FsWatch {
  private:
   struct Watched {
     std::string path;  // as it was asked for
-    // The folder watched (device and inode), absent while none is.
-    std::optional<std::pair<dev_t, ino_t>> folder;
+    // Where the path led when it was watched (links resolved), absent
+    // while no folder is watched.
+    std::optional<std::string> folder;
   };
 
   // Watches one existing folder; the caller holds both locks.
