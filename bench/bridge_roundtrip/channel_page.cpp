@@ -20,16 +20,16 @@ namespace {
 using namespace corvastel;
 using namespace corvastel::app;
 
-// Answers with the message text itself, as a string in the reply's envelope:
-// the same text and value conversions as the host's channel (a short string
-// result), without the dispatcher.
+// Answers with the message text itself, as a string in the reply's envelope
+// sent as JSON text: the same text and value conversions as the host's
+// channel (a short string result), without the dispatcher.
 gboolean echo(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
               gpointer) {
   char* text = jsc_value_to_string(value);
   const std::string envelope =
       "{\"ok\":" + platform::dump_json(platform::Json(text ? text : "")) + "}";
   g_free(text);
-  JSCValue* answer = jsc_value_new_from_json(jsc_value_get_context(value), envelope.c_str());
+  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), envelope.c_str());
   webkit_script_message_reply_return_value(reply, answer);
   g_object_unref(answer);
   return TRUE;
@@ -131,8 +131,8 @@ double ChannelPage::time_block(const std::string& handler, int calls) {
                            "for (let i = 0; i < " +
                            std::to_string(calls) +
                            "; i++) {\n"
-                           "  const reply = await channel.postMessage(JSON.stringify({ command: "
-                           "'os_locale', args: {} }));\n"
+                           "  const reply = JSON.parse(await channel.postMessage(JSON.stringify({ "
+                           "command: 'os_locale', args: {} })));\n"
                            "  if (!('ok' in reply)) throw new Error(reply.error);\n"
                            "}\n"
                            "return performance.now() - start;";

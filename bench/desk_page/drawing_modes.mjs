@@ -84,7 +84,7 @@ async function chosenMode(probe) {
     "desk-0",
     `const answer = await window.webkit.messageHandlers.corvastel.postMessage(
        JSON.stringify({ command: "desk_backdrop", args: {} }));
-     return answer.ok.mode;`,
+     return JSON.parse(answer).ok.mode;`,
   );
 }
 

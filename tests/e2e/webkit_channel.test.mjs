@@ -20,13 +20,16 @@ after(async () => {
   assert.equal(code, 0);
 });
 
-// Sends one message the way the page library does and gives the reply.
-const call = (message) =>
-  probe.run(
-    "desk-0",
-    `return await window.webkit.messageHandlers.corvastel.postMessage(${JSON.stringify(
-      typeof message === "string" ? message : JSON.stringify(message),
-    )});`,
+// Sends one message the way the page library does and gives the reply,
+// which the host sends as its JSON text.
+const call = async (message) =>
+  JSON.parse(
+    await probe.run(
+      "desk-0",
+      `return await window.webkit.messageHandlers.corvastel.postMessage(${JSON.stringify(
+        typeof message === "string" ? message : JSON.stringify(message),
+      )});`,
+    ),
   );
 
 test("the desk page's own start-up call goes over the channel, not HTTP", async () => {
@@ -119,10 +122,12 @@ test("desk windows that share one web process each call as themselves", async (t
         await twin.pageReady(label, "main.desk"),
         `${label} loads: ${twin.output().stderr}`,
       );
-      const reply = await twin.run(
-        label,
-        `return await window.webkit.messageHandlers.corvastel.postMessage(
-           JSON.stringify({ operation: "process:exit", label: "settings", args: {} }));`,
+      const reply = JSON.parse(
+        await twin.run(
+          label,
+          `return await window.webkit.messageHandlers.corvastel.postMessage(
+             JSON.stringify({ operation: "process:exit", label: "settings", args: {} }));`,
+        ),
       );
       assert.equal(
         reply.error,

@@ -48,11 +48,13 @@ test("a desk page whose web process is killed comes back and answers again", asy
       "the page is shown again",
     );
     // The new page calls the host as the first one did, as its own window.
-    const answer = await probe.run(
-      "desk-0",
-      `return await window.webkit.messageHandlers.corvastel.postMessage(${JSON.stringify(
-        JSON.stringify({ command: "desk_info", args: {} }),
-      )});`,
+    const answer = JSON.parse(
+      await probe.run(
+        "desk-0",
+        `return await window.webkit.messageHandlers.corvastel.postMessage(${JSON.stringify(
+          JSON.stringify({ command: "desk_info", args: {} }),
+        )});`,
+      ),
     );
     assert.equal(answer.ok?.index, 0);
     assert.equal(probe.child.exitCode, null, "the host runs on");

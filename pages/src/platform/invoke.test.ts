@@ -6,6 +6,8 @@ import { invoke, invokeOperation } from "./invoke";
 // callers the same results and the same bare error strings.
 
 const postMessage = vi.fn<(message: string) => Promise<unknown>>();
+// The host answers on the channel with its reply's JSON text.
+const answer = (reply: unknown) => postMessage.mockResolvedValue(JSON.stringify(reply));
 const fetchMock = vi.fn<typeof fetch>();
 
 function withChannel(present: boolean) {
@@ -27,7 +29,7 @@ describe("over the message channel", () => {
   beforeEach(() => withChannel(true));
 
   it("sends the command and its arguments, dropping unset ones, and resolves with the result", async () => {
-    postMessage.mockResolvedValue({ ok: { a: [1, "x"] } });
+    answer({ ok: { a: [1, "x"] } });
     await expect(invoke("list_folder", { path: "/tmp", verb: undefined })).resolves.toEqual({
       a: [1, "x"],
     });
@@ -39,17 +41,17 @@ describe("over the message channel", () => {
   });
 
   it("resolves a null result as null", async () => {
-    postMessage.mockResolvedValue({ ok: null });
+    answer({ ok: null });
     await expect(invoke("open_settings")).resolves.toBeNull();
   });
 
   it("rejects with the host's bare error text", async () => {
-    postMessage.mockResolvedValue({ error: "command nope not found" });
+    answer({ error: "command nope not found" });
     await expect(invoke("nope")).rejects.toBe("command nope not found");
   });
 
   it("names an operation by its set and name", async () => {
-    postMessage.mockResolvedValue({ ok: "0.1.0" });
+    answer({ ok: "0.1.0" });
     await expect(invokeOperation("app", "version")).resolves.toBe("0.1.0");
     expect(JSON.parse(postMessage.mock.calls[0]?.[0] ?? "")).toEqual({
       operation: "app:version",
@@ -57,9 +59,14 @@ describe("over the message channel", () => {
     });
   });
 
-  it("rejects with a text when the reply is not the host's", async () => {
-    postMessage.mockResolvedValue(undefined);
-    await expect(invoke("os_locale")).rejects.toBeTypeOf("string");
+  it.each([
+    ["nothing", undefined],
+    ["an object instead of its text", { ok: "sv" }],
+    ["a text that is not JSON", "{ok"],
+    ["JSON that is no reply", JSON.stringify([1])],
+  ])("rejects with a text when the reply is %s", async (_, reply) => {
+    postMessage.mockResolvedValue(reply);
+    await expect(invoke("os_locale")).rejects.toBe("the host gave no answer");
   });
 });
 

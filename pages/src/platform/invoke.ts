@@ -7,7 +7,10 @@ export type CommandArgs = Record<string, unknown>;
 export type ChannelMessage =
   { command: string; args: CommandArgs } | { operation: string; args: CommandArgs };
 
-/** The host's reply on the channel: the result, or the error's bare text. */
+/**
+ * The host's reply on the channel, which comes as its JSON text: the result,
+ * or the error's bare text.
+ */
 export type ChannelReply = { ok: unknown } | { error: string };
 
 interface MessageHandler {
@@ -32,9 +35,18 @@ function isReply(value: unknown): value is ChannelReply {
   return "ok" in value || ("error" in value && typeof value.error === "string");
 }
 
+function parseReply(text: unknown): unknown {
+  if (typeof text !== "string") return undefined;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
 async function send<T>(handler: MessageHandler, message: ChannelMessage): Promise<T> {
   // JSON.stringify drops undefined members, so the host sees them as absent.
-  const reply: unknown = await handler.postMessage(JSON.stringify(message));
+  const reply = parseReply(await handler.postMessage(JSON.stringify(message)));
   if (!isReply(reply)) throw "the host gave no answer";
   if ("error" in reply) throw reply.error;
   return reply.ok as T;

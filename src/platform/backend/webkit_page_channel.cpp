@@ -22,8 +22,13 @@ class ChannelReply {
   ChannelReply& operator=(const ChannelReply&) = delete;
 
   void send(const CommandResult& result) {
+    // The reply goes back as its JSON text, which the page parses itself. Made
+    // into objects here, a big answer (a listing of thousands of items) was
+    // built in the host's own script engine, then copied over object by
+    // object and built again in the page: several megabytes more in both
+    // processes until their collectors ran.
     const std::string text = page_reply_text(result);
-    GObjectPtr<JSCValue> value(jsc_value_new_from_json(context_.get(), text.c_str()));
+    GObjectPtr<JSCValue> value(jsc_value_new_string(context_.get(), text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 
