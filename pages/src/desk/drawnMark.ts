@@ -9,8 +9,25 @@ export const LISTED_MARK = "desk-listed";
 export const BUILT_MARK = "desk-built";
 
 /**
- * Marks the arrival of the first listing and the first frame painted after
- * the desk became ready with its items, so that start-up can be measured
+ * Runs `then` once the frame being made now has been painted: a frame
+ * callback runs before the frame's style, layout and paint, and a task it
+ * posts runs only after them.
+ */
+function afterNextPaint(then: () => void): void {
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      then();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/**
+ * Marks the arrival of the first listing and the first frame painted in
+ * full: the desk ready with the desktop's items and every portal fence of
+ * this window with its folder's listing, so that start-up can be measured
  * from outside the page.
  */
 export function markFirstDraw({ state, view }: Desk): void {
@@ -26,14 +43,16 @@ export function markFirstDraw({ state, view }: Desk): void {
     { flush: "sync" },
   );
   const stop = watch(
-    () => view.ready.value && state.desktopItems.length > 0,
+    () =>
+      view.ready.value &&
+      state.desktopItems.length > 0 &&
+      view.fencesHere.value.every((fence) => !fence.portal || state.portalStates[fence.id]),
     async (drawn) => {
       if (!drawn) return;
       stop();
       await nextTick();
       performance.mark(BUILT_MARK);
-      // The second frame callback runs once the first frame with the desk is painted.
-      requestAnimationFrame(() => requestAnimationFrame(() => performance.mark(DRAWN_MARK)));
+      afterNextPaint(() => performance.mark(DRAWN_MARK));
     },
     { immediate: true },
   );
