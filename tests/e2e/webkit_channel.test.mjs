@@ -68,6 +68,36 @@ test("commands and operations answer over the channel", async () => {
   }
 });
 
+test("a reply's text reaches the page exactly, whatever characters it holds", async () => {
+  const value = {
+    text: 'quotes " and \\ backslashes, \u2028 \u2029 separators, \u0000 nul, tab\t, 😀, 名前',
+    nested: [1.5, null, true, { 'key with "': ["", "\n"] }],
+    big: "x".repeat(200_000),
+  };
+  // The probe's own script channel stalls on a raw paragraph separator, and
+  // its line reader would end a line at one: the script goes to the page in
+  // ASCII, and the page compares what came back.
+  const ascii = JSON.stringify(value).replace(
+    /[\u007f-\uffff]/g,
+    (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`,
+  );
+  const result = await probe.run(
+    "desk-0",
+    `const channel = window.webkit.messageHandlers.corvastel;
+     const ask = async (command, args) =>
+       JSON.parse(await channel.postMessage(JSON.stringify({ command, args })));
+     const value = ${ascii};
+     const set = await ask("doc_set", { name: "game-channel-text", value, broadcast: false });
+     const back = await ask("doc_get", { name: "game-channel-text" });
+     return {
+       set,
+       same: back.ok.text === value.text && back.ok.big === value.big &&
+         JSON.stringify(back.ok.nested) === JSON.stringify(value.nested),
+     };`,
+  );
+  assert.deepEqual(result, { set: { ok: true }, same: true });
+});
+
 test("argument errors and the opener's scope come back as bare texts", async () => {
   const typed = await call({
     command: "set_windows_icons_hidden",
