@@ -36,32 +36,24 @@ bool FsWatch::begin_watch(const std::string& path, std::string key) {
   return true;
 }
 
-std::vector<std::string> FsWatch::watch_folders(const std::vector<std::string>& paths) {
-  std::vector<std::string> begun;
-  std::lock_guard watcher_lock(watcher_mutex_);
-  if (!watcher_) return begun;
-  std::lock_guard watched_lock(watched_mutex_);
-  for (const auto& path : paths) {
-    std::string key = path_key(path);
-    // A folder that went away since it was watched lost its watch; one now
-    // at that path is watched anew.
-    if (watched_.contains(key) && watcher_->watching(key)) continue;
-    if (begin_watch(path, std::move(key))) begun.push_back(path);
-  }
-  return begun;
-}
-
-void FsWatch::expect_folders(const std::vector<std::string>& paths) {
+void FsWatch::watch_paths(const std::vector<std::string>& paths, bool remember_missing) {
   std::lock_guard watcher_lock(watcher_mutex_);
   if (!watcher_) return;
   std::lock_guard watched_lock(watched_mutex_);
   for (const auto& path : paths) {
     if (names_no_file(path)) continue;
     std::string key = path_key(path);
+    // A folder that went away since it was watched lost its watch; one now
+    // at that path is watched anew.
     if (watched_.contains(key) && watcher_->watching(key)) continue;
-    if (!begin_watch(path, key)) watched_.try_emplace(std::move(key), Watched{path, std::nullopt});
+    if (!begin_watch(path, key) && remember_missing)
+      watched_.try_emplace(std::move(key), Watched{path, std::nullopt});
   }
 }
+
+void FsWatch::watch_folders(const std::vector<std::string>& paths) { watch_paths(paths, false); }
+
+void FsWatch::expect_folders(const std::vector<std::string>& paths) { watch_paths(paths, true); }
 
 std::vector<std::string> FsWatch::watch_again() {
   std::vector<std::string> begun;

@@ -21,8 +21,7 @@ class FsWatch {
   // Watches each path that is an existing folder (links followed) and not
   // watched yet; a failed watch is skipped and may be asked for again, and
   // so may a folder whose watch ended because it was deleted or moved.
-  // Answers the paths whose watch began with this call.
-  std::vector<std::string> watch_folders(const std::vector<std::string>& paths);
+  void watch_folders(const std::vector<std::string>& paths);
 
   // As watch_folders, and a path that is no folder yet is watched once it
   // becomes one (by watch_again).
@@ -41,6 +40,9 @@ class FsWatch {
     // while no folder is watched.
     std::optional<std::string> folder;
   };
+
+  // watch_folders, and with remember_missing expect_folders.
+  void watch_paths(const std::vector<std::string>& paths, bool remember_missing);
 
   // Watches one existing folder; the caller holds both locks.
   bool begin_watch(const std::string& path, std::string key);
