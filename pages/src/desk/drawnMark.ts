@@ -9,19 +9,20 @@ export const LISTED_MARK = "desk-listed";
 export const BUILT_MARK = "desk-built";
 
 /**
- * Runs `then` once the frame being made now has been painted: a frame
- * callback runs before the frame's style, layout and paint, and a task it
- * posts runs only after them.
+ * Runs `then` once the document as it stands now has been painted. A new
+ * intersection observer reports its first entry inside the next rendering
+ * update's intersection step, after its layout and before its paint, and in
+ * the update under way when asked from one of its earlier steps; a timer set
+ * there fires only once that update, paint included, is done. (A frame
+ * callback asked for from inside an update waits for the update after, one
+ * painted frame late.)
  */
 function afterNextPaint(then: () => void): void {
-  requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      then();
-    };
-    channel.port2.postMessage(null);
+  const observer = new IntersectionObserver(() => {
+    observer.disconnect();
+    setTimeout(then, 0);
   });
+  observer.observe(document.documentElement);
 }
 
 /**
@@ -31,8 +32,7 @@ function afterNextPaint(then: () => void): void {
  * from outside the page.
  */
 export function markFirstDraw({ state, view }: Desk): void {
-  if (typeof performance?.mark !== "function" || typeof requestAnimationFrame !== "function")
-    return;
+  if (typeof performance?.mark !== "function" || typeof IntersectionObserver !== "function") return;
   const stopListed = watch(
     () => state.desktopItems.length > 0,
     (listed) => {
