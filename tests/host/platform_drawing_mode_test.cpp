@@ -41,5 +41,30 @@ TEST(DrawingMode, ComposedOnlyWithAHardwareRendererOrWhenTheEngineIsForced) {
   for (const auto& c : cases) EXPECT_EQ(choose_drawing_mode(c.facts), c.mode) << c.name;
 }
 
+TEST(DrawingMode, ViewsMayCompositeOnlyWithAGpuAManagerOrWhenTheEngineIsForced) {
+  struct Case {
+    const char* name;
+    DrawingFacts facts;
+    bool compositing_manager;
+    bool may_composite;
+  };
+  const Case cases[] = {
+      {"a GPU device: its renderer is asked", {false, false, true, std::nullopt}, false, true},
+      {"no GPU device, no compositing manager", {false, false, false, std::nullopt}, false, false},
+      {"no GPU device, a compositing manager: see-through pages are composited in software",
+       {false, false, false, std::nullopt},
+       true,
+       true},
+      {"no GPU device, the engine told to composite",
+       {false, true, false, std::nullopt},
+       false,
+       true},
+      {"the engine told not to composite", {true, false, true, std::nullopt}, true, false},
+      {"told both: disabling first", {true, true, true, std::nullopt}, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(views_may_composite(c.facts, c.compositing_manager), c.may_composite) << c.name;
+}
+
 }  // namespace
 }  // namespace corvastel::platform

@@ -12,6 +12,7 @@
 #include "platform/os/fatal.h"
 #include "platform/os/quit_signal.h"
 #include "platform/os/runtime_dir.h"
+#include "platform/runtime/display_start.h"
 #include "platform/runtime/main_thread.h"
 
 namespace corvastel::platform {
@@ -62,7 +63,7 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
       return nullptr;
     }
   }
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!open_display()) {
     if (error) *error = "cannot open the display";
     return nullptr;
   }

@@ -79,11 +79,21 @@ DrawingMode choose_drawing_mode(const DrawingFacts& facts) {
   return DrawingMode::composited;
 }
 
-DrawingFacts read_drawing_facts() {
+bool views_may_composite(const DrawingFacts& facts, bool compositing_manager) {
+  return !facts.compositing_disabled &&
+         (facts.compositing_forced || facts.gpu_device || compositing_manager);
+}
+
+DrawingFacts read_machine_facts() {
   DrawingFacts facts;
   facts.compositing_disabled = switch_set("WEBKIT_DISABLE_COMPOSITING_MODE");
   facts.compositing_forced = switch_set("WEBKIT_FORCE_COMPOSITING_MODE");
   facts.gpu_device = gpu_device_present();
+  return facts;
+}
+
+DrawingFacts read_drawing_facts() {
+  DrawingFacts facts = read_machine_facts();
   if (facts.gpu_device && !facts.compositing_disabled && !facts.compositing_forced)
     facts.renderer = gl_renderer();
   return facts;

@@ -36,6 +36,15 @@ struct DrawingFacts {
 
 DrawingMode choose_drawing_mode(const DrawingFacts& facts);
 
+// Whether any view may be composited, and so the host may want GL: to ask a
+// GPU's renderer its name, or to show a view composited in software, which a
+// see-through page is where a compositing manager runs. Known before the
+// display is open, from the switches, the device and the manager.
+bool views_may_composite(const DrawingFacts& facts, bool compositing_manager);
+
+// The switches and the GPU device of this machine, without the renderer.
+DrawingFacts read_machine_facts();
+
 // Reads the facts on this machine (main thread, display open). The GL
 // renderer is asked only when a GPU device exists: loading a software
 // renderer into the host for nothing costs memory and time.

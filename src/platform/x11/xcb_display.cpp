@@ -13,6 +13,7 @@ std::optional<XcbDisplay> XcbDisplay::open() {
   for (int i = 0; i < screen_number && it.rem; ++i) xcb_screen_next(&it);
   if (!it.rem) return std::nullopt;
   d.root_ = it.data->root;
+  d.screen_number_ = screen_number;
   return d;
 }
 

@@ -28,6 +28,7 @@ class XcbDisplay {
 
   xcb_connection_t* get() const { return connection_.get(); }
   xcb_window_t root() const { return root_; }
+  int screen_number() const { return screen_number_; }
 
   // XCB_ATOM_NONE when the name cannot be interned.
   xcb_atom_t atom(std::string_view name) const;
@@ -48,6 +49,7 @@ class XcbDisplay {
   };
   std::unique_ptr<xcb_connection_t, Closer> connection_;
   xcb_window_t root_ = XCB_NONE;
+  int screen_number_ = 0;
 };
 
 bool contains(const std::vector<uint32_t>& items, uint32_t wanted);
