@@ -1,3 +1,5 @@
+import { inProductView } from "./invoke";
+
 export { invoke, invokeOperation, type CommandArgs } from "./invoke";
 export { listen, type UnlistenFn, type HostEvent } from "./events";
 export { currentLabel, getVersion } from "./app";
@@ -13,5 +15,10 @@ export {
   type FolderPickerOptions,
 } from "./services";
 
-/** The address under which the host serves shell icons. */
-export const ICON_BASE = "/cvicon/";
+/**
+ * The address under which the host serves shell icons: in the product's own
+ * web view a URI scheme of the view's, which the host answers without a
+ * loopback connection; in another browser (the end-to-end build) the
+ * bridge's path.
+ */
+export const ICON_BASE = inProductView() ? "cvicon:/cvicon/" : "/cvicon/";

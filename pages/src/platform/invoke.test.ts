@@ -91,3 +91,15 @@ describe("over HTTP", () => {
     expect(fetchMock.mock.calls[0]?.[0]).toBe("/op/process/exit");
   });
 });
+
+describe("the icon address", () => {
+  it.each([
+    ["the product's view, through its own scheme", true, "cvicon:/cvicon/"],
+    ["another browser, through the bridge", false, "/cvicon/"],
+  ])("in %s", async (_, present, base) => {
+    withChannel(present);
+    vi.resetModules();
+    const { ICON_BASE } = await import("./index");
+    expect(ICON_BASE).toBe(base);
+  });
+});

@@ -30,6 +30,11 @@ function channel(): MessageHandler | undefined {
   return (window as unknown as ChannelWindow).webkit?.messageHandlers?.[CHANNEL_NAME];
 }
 
+/** Whether the page runs in the product's own web view, which offers the channel. */
+export function inProductView(): boolean {
+  return typeof window !== "undefined" && channel() !== undefined;
+}
+
 function isReply(value: unknown): value is ChannelReply {
   if (typeof value !== "object" || value === null) return false;
   return "ok" in value || ("error" in value && typeof value.error === "string");

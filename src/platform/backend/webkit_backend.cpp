@@ -11,6 +11,7 @@
 #include "platform/backend/web_view_backend.h"
 #include "platform/backend/webkit_navigation.h"
 #include "platform/backend/webkit_page_channel.h"
+#include "platform/backend/webkit_path_scheme.h"
 #include "platform/backend/webkit_recovery.h"
 #include "platform/backend/webkit_tooltips.h"
 #include "platform/bridge/bridge.h"
@@ -51,6 +52,7 @@ class WebKitBackend final : public WebViewBackend {
     if (drawing_mode() == DrawingMode::direct && screen && !gdk_screen_is_composited(screen))
       g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     context_ = adopt(webkit_web_context_new_ephemeral());
+    register_path_scheme(context_.get(), app_.bridge());
   }
 
   DrawingMode drawing_mode() override {

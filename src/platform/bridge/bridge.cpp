@@ -203,6 +203,13 @@ void Bridge::stop() {
 
 void Bridge::add_path_route(PathRoute route) { path_routes_.push_back(std::move(route)); }
 
+const PathHandler* Bridge::path_handler(const std::string& path) const {
+  for (const auto& route : path_routes_) {
+    if (path.starts_with(route.prefix)) return &route.handler;
+  }
+  return nullptr;
+}
+
 std::string Bridge::origin() const { return "http://" + host_; }
 std::string Bridge::url(const std::string& route) const { return origin() + route; }
 
@@ -311,10 +318,9 @@ void Bridge::on_request(SoupServer*, SoupServerMessage* msg, const char* path_c,
           soup_server_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
           return;
         }
-        for (const auto& route : self->path_routes_) {
-          if (!path.starts_with(route.prefix)) continue;
+        if (const PathHandler* handler = self->path_handler(path)) {
           const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
-          return route.handler(query ? query : "", std::make_shared<SoupPathResponder>(msg));
+          return (*handler)(query ? query : "", std::make_shared<SoupPathResponder>(msg));
         }
         self->serve_asset(msg, path);
       },

@@ -38,6 +38,8 @@ class Bridge {
   // Answers GET requests under the route's prefix with its handler (main
   // thread, before the loop runs). The first matching route wins.
   void add_path_route(PathRoute route);
+  // The handler of the first route whose prefix `path` starts with, or null.
+  const PathHandler* path_handler(const std::string& path) const;
 
  private:
   explicit Bridge(App& app);
