@@ -1,6 +1,7 @@
 #include "shell/icon_scheme.h"
 
 #include "platform/desktop/item_image.h"
+#include "platform/os/free_heap.h"
 #include "shell/icon_query.h"
 #include "shell/shell_icon.h"
 
@@ -20,7 +21,11 @@ platform::PathAnswer found(const std::string& png) {
 void IconScheme::handle(IconJob job) {
   std::call_once(started_, [this] {
     theme_ = platform::icon_theme_name();
-    workers_ = std::make_unique<platform::WorkerPool>(kWorkers);
+    // Rendering an icon (reading the theme's image, scaling it, writing the
+    // PNG) leaves freed memory in each worker's allocator arena; a desk's
+    // hundreds of icons come in one burst, and that memory is handed back
+    // once the burst is over.
+    workers_ = std::make_unique<platform::WorkerPool>(kWorkers, platform::release_free_heap);
   });
   workers_->spawn([this, job = std::move(job)]() mutable { serve(std::move(job)); });
 }

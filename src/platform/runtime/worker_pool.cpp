@@ -1,8 +1,11 @@
 #include "platform/runtime/worker_pool.h"
 
+#include <utility>
+
 namespace corvastel::platform {
 
-WorkerPool::WorkerPool(unsigned workers) {
+WorkerPool::WorkerPool(unsigned workers, std::function<void()> on_idle)
+    : on_idle_(std::move(on_idle)) {
   for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -31,8 +34,15 @@ void WorkerPool::work() {
       if (stopping_ && queue_.empty()) return;
       task = std::move(queue_.front());
       queue_.pop_front();
+      ++running_;
     }
     task();
+    bool dry = false;
+    {
+      std::lock_guard lock(mutex_);
+      dry = --running_ == 0 && queue_.empty();
+    }
+    if (dry && on_idle_) on_idle_();
   }
 }
 

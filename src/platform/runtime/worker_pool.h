@@ -11,7 +11,9 @@ namespace corvastel::platform {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(unsigned workers = 2);
+  // `on_idle`, when given, runs on a worker each time the pool runs dry: its
+  // last running task has ended and none is queued.
+  explicit WorkerPool(unsigned workers = 2, std::function<void()> on_idle = {});
   // Joins the workers. A running application never gets here (its process
   // ends around it), since a task may wait on the main thread without end.
   ~WorkerPool();
@@ -27,6 +29,8 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
+  std::function<void()> on_idle_;
+  unsigned running_ = 0;
   bool stopping_ = false;
   std::vector<std::jthread> threads_;
 };

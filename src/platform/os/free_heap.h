@@ -1,0 +1,11 @@
+#pragma once
+// Handing freed heap memory back to the system.
+
+namespace corvastel::platform {
+
+// Returns the free pages of every allocator arena to the system. The C
+// library keeps what a thread has freed for its next allocations, so a burst
+// of work on a few threads leaves them holding memory they may never use.
+void release_free_heap();
+
+}  // namespace corvastel::platform
