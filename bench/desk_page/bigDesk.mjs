@@ -69,13 +69,20 @@ export function iconFigures() {
       r.bottom > 0 && r.right > 0 && r.top < innerHeight && r.left < innerWidth
     );
   };
-  const icons = [...document.querySelectorAll("img.icon")].filter(inView);
+  const all = [...document.querySelectorAll("img.icon")];
+  const icons = all.filter(inView);
+  // Icons over HTTP show in the resource timing; the product's own icon
+  // scheme shows in none, so there each icon image that has come (loaded or
+  // failed; a lazy image not yet asked for has not) counts as one request.
+  const ownScheme = all[0]?.getAttribute("src")?.startsWith("cvicon:");
   return {
     done: icons.every((img) => img.complete),
     now: performance.now(),
-    requests: performance
-      .getEntriesByType("resource")
-      .filter((e) => e.name.includes("/cvicon/")).length,
+    requests: ownScheme
+      ? all.filter((img) => img.complete).length
+      : performance
+          .getEntriesByType("resource")
+          .filter((e) => e.name.includes("/cvicon/")).length,
     tiles: [...document.querySelectorAll("[data-path]")].filter(inView).length,
   };
 }
@@ -112,7 +119,8 @@ export function dragInPage(ms) {
     const work = [];
     let began;
     let frameStart;
-    afterPaint.port1.onmessage = () => work.push(performance.now() - frameStart);
+    afterPaint.port1.onmessage = () =>
+      work.push(performance.now() - frameStart);
     const tick = (t) => {
       frameStart = performance.now();
       frames.push(t);
