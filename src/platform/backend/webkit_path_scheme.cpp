@@ -55,16 +55,14 @@ class SchemeResponder final : public PathResponder {
  private:
   // Once only: the request's reference goes with the answer.
   void deliver(PathAnswer answer) {
-    WebKitURISchemeRequest* request = request_;
-    if (on_main_thread()) {
+    auto send = [request = request_, answer = std::move(answer)] {
       finish(request, answer);
       g_object_unref(request);
-      return;
-    }
-    post_to_main([request, answer = std::move(answer)] {
-      finish(request, answer);
-      g_object_unref(request);
-    });
+    };
+    if (on_main_thread())
+      send();
+    else
+      post_to_main(std::move(send));
   }
 
   WebKitURISchemeRequest* request_;

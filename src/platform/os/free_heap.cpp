@@ -4,8 +4,6 @@
 
 namespace corvastel::platform {
 
-void release_free_heap() {
-  malloc_trim(0);
-}
+void release_free_heap() { malloc_trim(0); }
 
 }  // namespace corvastel::platform
