@@ -172,13 +172,13 @@ test("a dragged tile's ghost and its shadow leave nothing behind along the point
     // Along the top of the window, clear of the welcome card.
     const to = { x: from.x + 600, y: from.y + 60 };
     const steps = 20;
-    xdo("mousemove", desk.x + from.x, desk.y + from.y);
-    xdo("mousedown", 1);
+    await xdo("mousemove", desk.x + from.x, desk.y + from.y);
+    await xdo("mousedown", 1);
     try {
       for (let i = 1; i <= steps; i++) {
         const px = Math.round(from.x + ((to.x - from.x) * i) / steps);
         const py = Math.round(from.y + ((to.y - from.y) * i) / steps);
-        xdo("mousemove", desk.x + px, desk.y + py);
+        await xdo("mousemove", desk.x + px, desk.y + py);
         // Each place is drawn before the ghost moves on.
         assert.ok(
           await waitFor(() =>
@@ -225,7 +225,7 @@ test("a dragged tile's ghost and its shadow leave nothing behind along the point
         `${stale.length} points along the path still show the ghost (out/screenshots/${name}.png)`,
       );
     } finally {
-      xdo("mouseup", 1);
+      await xdo("mouseup", 1);
     }
   } finally {
     await screen.stop();
