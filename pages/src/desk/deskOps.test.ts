@@ -124,6 +124,29 @@ describe("portals", () => {
     stop();
   });
 
+  it("lists a folder only once its watch stands, so a change made before the watch is not shown stale", async () => {
+    host.listings.set(PORTAL_ROOT, [entry({ name: "plan.txt", path: `${PORTAL_ROOT}/plan.txt` })]);
+    // The folder is deleted while the host is still starting its watch: no
+    // change is ever reported for it.
+    host.answers.set("watch_set", () => {
+      host.listings.delete(PORTAL_ROOT);
+      return null;
+    });
+    const desk = await makeDesk([portal("p")]);
+    const stop = followPortals(desk);
+    await settle();
+    expect(desk.state.portalStates.p).toEqual({ dir: PORTAL_ROOT, items: [], missing: true });
+    // A later listing of the same folder asks for the watch again, not first.
+    host.answers.delete("watch_set");
+    host.listings.set(PORTAL_ROOT, []);
+    host.calls = [];
+    onFoldersChanged(desk, [PORTAL_ROOT]);
+    await settle();
+    expect(host.calls.map((c) => c.command)).toEqual(["list_folder", "watch_set"]);
+    expect(desk.state.portalStates.p).toMatchObject({ missing: false });
+    stop();
+  });
+
   it("keeps the item list of every fence that another fence's listing does not change", async () => {
     const other = "/home/ada/Other";
     host.desktop = [entry({ name: "a.txt" })];

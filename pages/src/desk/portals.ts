@@ -1,5 +1,6 @@
 import { markRaw, watch, type WatchStopHandle } from "vue";
 import { baseName, hostApi, parentDir, type FenceRecord, type FolderEntry } from "../shared";
+import { COMMANDS_IN_ORDER } from "../platform";
 import type { Desk } from "./desk";
 
 /** The folder a portal fence shows now: its subfolder, else its root. */
@@ -38,9 +39,23 @@ function isRealFolder(item: FolderEntry): boolean {
 
 /** Listing portal fences' folders, following them, and navigating inside them. */
 export function createPortalOps({ state, ops }: Desk) {
+  // The folders this page has asked the host to watch.
+  const watched = new Set<string>();
+
   async function listPortal(fence: FenceRecord): Promise<void> {
     const dir = currentFolder(fence);
     if (dir === undefined) return;
+    // A change made after a listing but before its folder's watch stands is
+    // reported by nobody, and the portal would show it stale (a deleted
+    // folder's files, say) until something else changed there. So the first
+    // time, the watch is asked for before the listing, and where commands
+    // may overtake each other the listing waits for it.
+    const first = !watched.has(dir);
+    if (first) {
+      watched.add(dir);
+      const watching = hostApi.watch([dir]).catch(() => {});
+      if (!COMMANDS_IN_ORDER) await watching;
+    }
     try {
       const items = await hostApi.listFolder(dir);
       state.portalStates[fence.id] = { dir, items: markRaw(items), missing: false };
@@ -50,7 +65,7 @@ export function createPortalOps({ state, ops }: Desk) {
     // A folder that is not there is watched once it is made (a stick plugged
     // in, a folder restored), and the portal lists it then. Without a watch
     // the portal is simply not refreshed by changes.
-    hostApi.watch([dir]).catch(() => {});
+    if (!first) hostApi.watch([dir]).catch(() => {});
   }
 
   function activateItem(item: FolderEntry, container: string): void {

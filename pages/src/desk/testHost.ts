@@ -112,6 +112,7 @@ const defaults: Record<string, Answer> = {
 /** The page platform library as the tests replace it. */
 export const platformMock = {
   ICON_BASE: "/cvicon/",
+  COMMANDS_IN_ORDER: true,
   currentLabel: () => host.label,
   async invoke(command: string, args: Record<string, unknown> = {}): Promise<unknown> {
     host.calls.push({ command, args: plain(args) });

@@ -22,3 +22,11 @@ export {
  * bridge's path.
  */
 export const ICON_BASE = inProductView() ? "cvicon:/cvicon/" : "/cvicon/";
+
+/**
+ * Whether the host answers commands in the order they were sent: the
+ * product's message channel delivers them in order to the host, which answers
+ * one after the other; requests over HTTP (the end-to-end build) may overtake
+ * each other.
+ */
+export const COMMANDS_IN_ORDER = inProductView();
