@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/bridge/bridge.h"
+#include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
 #include "platform/runtime/path_handler.h"
 
@@ -14,35 +15,33 @@ namespace {
 
 void finish(WebKitURISchemeRequest* request, const PathAnswer& answer) {
   if (answer.status != 200) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "status %u", answer.status);
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    const GErrorPtr error(
+        g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "status %u", answer.status));
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+  const GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
+  const auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const auto response =
+      adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : answer.headers) {
     if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0)
-      webkit_uri_scheme_response_set_content_type(response, value.c_str());
+      webkit_uri_scheme_response_set_content_type(response.get(), value.c_str());
     else
       soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 // Answers one scheme request once, from any thread; the answer goes to the
-// engine on the main thread.
+// engine on the main thread, which also drops the last reference to the
+// request.
 class SchemeResponder final : public PathResponder {
  public:
   explicit SchemeResponder(WebKitURISchemeRequest* request)
-      : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {}
+      : request_(retain(request).release(), GObjectUnref{}) {}
   ~SchemeResponder() override {
     // Dropped without an answer: the page must not wait forever.
     if (!answered_.exchange(true)) deliver(PathAnswer{.status = 500});
@@ -53,11 +52,10 @@ class SchemeResponder final : public PathResponder {
   }
 
  private:
-  // Once only: the request's reference goes with the answer.
+  // Once only: the request goes with the answer.
   void deliver(PathAnswer answer) {
-    auto send = [request = request_, answer = std::move(answer)] {
-      finish(request, answer);
-      g_object_unref(request);
+    auto send = [request = std::move(request_), answer = std::move(answer)] {
+      finish(request.get(), answer);
     };
     if (on_main_thread())
       send();
@@ -65,20 +63,19 @@ class SchemeResponder final : public PathResponder {
       post_to_main(std::move(send));
   }
 
-  WebKitURISchemeRequest* request_;
+  std::shared_ptr<WebKitURISchemeRequest> request_;
   std::atomic<bool> answered_{false};
 };
 
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* bridge = static_cast<const Bridge*>(data);
   auto responder = std::make_shared<SchemeResponder>(request);
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
-  const std::string path = uri ? g_uri_get_path(uri) : "";
-  const char* query = uri ? g_uri_get_query(uri) : nullptr;
-  std::string text = query ? query : "";
-  if (uri) g_uri_unref(uri);
+  const GUriPtr uri(
+      g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr));
+  const std::string path = uri ? g_uri_get_path(uri.get()) : "";
+  const char* query = uri ? g_uri_get_query(uri.get()) : nullptr;
   if (const PathHandler* handler = bridge->path_handler(path))
-    (*handler)(std::move(text), std::move(responder));
+    (*handler)(query ? query : "", std::move(responder));
   else
     responder->answer(PathAnswer{.status = 404});
 }

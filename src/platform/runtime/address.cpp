@@ -1,22 +1,13 @@
 #include "platform/runtime/address.h"
 
-#include <glib.h>
-
-#include <memory>
+#include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel::platform {
-namespace {
-
-struct GUriUnref {
-  void operator()(GUri* uri) const noexcept { g_uri_unref(uri); }
-};
-
-}  // namespace
 
 std::optional<Address> parse_address(std::string_view text) {
   const std::string owned(text);
   if (owned.find('\0') != std::string::npos) return std::nullopt;
-  std::unique_ptr<GUri, GUriUnref> uri(g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, nullptr));
+  GUriPtr uri(g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, nullptr));
   if (!uri) return std::nullopt;
   const char* host = g_uri_get_host(uri.get());
   return Address{g_uri_get_scheme(uri.get()), host ? host : "", g_uri_get_path(uri.get())};

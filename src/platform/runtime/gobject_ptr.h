@@ -47,6 +47,13 @@ struct GBytesDeleter {
 };
 using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
 
+struct GUriDeleter {
+  void operator()(GUri* u) const noexcept {
+    if (u) g_uri_unref(u);
+  }
+};
+using GUriPtr = std::unique_ptr<GUri, GUriDeleter>;
+
 struct GKeyFileDeleter {
   void operator()(GKeyFile* f) const noexcept {
     if (f) g_key_file_unref(f);
