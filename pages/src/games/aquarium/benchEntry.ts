@@ -8,7 +8,7 @@ import {
   resizeWorld,
   STEP_MS,
 } from "./model";
-import { AquariumRenderer } from "./renderer";
+import { AquariumRenderer, PLAIN_DAY } from "./renderer";
 
 const WEEK_MS = 604_800_000;
 
@@ -81,14 +81,7 @@ function frames(width = 420, height = 246, count = 300): FrameTimes {
   const renderer = new AquariumRenderer(canvas);
   const world = renderer.resize(width, height, window.devicePixelRatio || 1);
   resizeWorld(game, world.w, world.h);
-  const options = {
-    reducedMotion: false,
-    day: 1,
-    selectedId: 0,
-    wiping: false,
-    wipeX: 0,
-    wipeY: 0,
-  };
+  const options = { ...PLAIN_DAY };
   const times: number[] = [];
   let now = now0;
   let total = 0;

@@ -2,7 +2,9 @@
 // slowly (their tips move at most about ten units a second), so a picture is redrawn
 // only when it is a twentieth of a second old, and at most three of them in a frame: the
 // sway then moves on fifteen times a second or more, in steps no one sees, while a frame
-// draws about half the leaves and blades it would otherwise.
+// draws about half the leaves and blades it would otherwise. A picture that holds nothing
+// yet (a plant just bought, or any plant after a resize) is drawn in the frame whatever
+// the count: a tank drawn only once, with its loop stopped, shows every plant too.
 import { PLANTS } from "./catalogue";
 import { PLANT_DRAWERS } from "./drawPlants";
 import { context, offscreen } from "./layers";
@@ -82,8 +84,11 @@ export class PlantLayers {
     }
   }
 
-  /** Draws the owned plants in catalogue order, redrawing the stalest pictures first. */
+  /** Draws the owned plants in catalogue order, redrawing the empty, then the stalest pictures. */
   draw(ctx: CanvasRenderingContext2D, items: readonly string[], T: number, sway: number): void {
+    for (const layer of this.layers) {
+      if (items.includes(layer.id) && Number.isNaN(layer.drawnAt)) this.redraw(layer, T, sway);
+    }
     for (let redrawn = 0; redrawn < MOST_PER_FRAME; redrawn++) {
       let stalest: Layer | undefined;
       for (const layer of this.layers) {

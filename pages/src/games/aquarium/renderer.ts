@@ -33,6 +33,16 @@ export interface DrawOptions {
   wipeY: number;
 }
 
+/** A frame by day, at full motion, with no fish selected and no wiping. */
+export const PLAIN_DAY: Readonly<DrawOptions> = {
+  reducedMotion: false,
+  day: 1,
+  selectedId: 0,
+  wiping: false,
+  wipeX: 0,
+  wipeY: 0,
+};
+
 interface Bubble {
   active: boolean;
   x: number;
