@@ -321,6 +321,48 @@ describe("the view", () => {
     await page.close();
   });
 
+  for (const [mode, size] of [
+    ["compact", COMPACT],
+    ["expanded", EXPANDED],
+  ]) {
+    it(`${mode}: the boss timer bar lies under the pills, not beside them`, async () => {
+      const { page, problems } = await harness();
+      // A boss that neither falls nor fells the hero while the test looks.
+      const boss = storedGame(0, {
+        wave: 10,
+        maxWave: 10,
+        phase: 1,
+        mKind: -1,
+        mHp: 1e9,
+        mMaxHp: 1e9,
+        bossT: 20,
+        hp: 1e9,
+      });
+      await mount(page, { mode, initialState: boss }, size);
+      const bar = page.getByRole("progressbar", { name: /s left/ });
+      await bar.waitFor();
+      const { pills, timer } = await page.evaluate(() => {
+        const box = (el) => {
+          const r = el.getBoundingClientRect();
+          return { top: r.top, bottom: r.bottom, width: r.width };
+        };
+        return {
+          pills: [...document.querySelectorAll(".top-left .pill")].map(box),
+          timer: box(document.querySelector("[role=progressbar]")),
+        };
+      });
+      for (const pill of pills)
+        assert.ok(
+          timer.top >= pill.bottom,
+          `bar top ${timer.top}, pill bottom ${pill.bottom}`,
+        );
+      assert.equal(timer.width, mode === "compact" ? 120 : 240);
+      await shot(page, `boss-timer-${mode}`);
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
   it("expanded: keys use skills by hand except while typing a name, and the name is kept", async () => {
     const { page, problems } = await harness();
     // The hero is on a long walk to the next fight: a ready skill casts
