@@ -71,12 +71,34 @@ describe("DocStore", () => {
     expect(store.value).toEqual(normalizeSettings(null));
   });
 
-  it("keeps the defaults and stays not ready when the read fails", async () => {
+  it("keeps the defaults and stays not ready while reads fail, and reads again until the host answers", async () => {
+    vi.useFakeTimers();
+    try {
+      documents.set("settings", { theme: "light" });
+      failReads = true;
+      const store = createDocStore("settings", normalizeSettings);
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(store.ready).toBe(false);
+      expect(store.value).toEqual(normalizeSettings(null));
+      failReads = false;
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(store.ready).toBe(true);
+      expect(store.value.theme).toBe("light");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("never saves the defaults over a document it could not read", async () => {
+    documents.set("layout", { fences: [{ id: "kept" }] });
     failReads = true;
-    const store = createDocStore("settings", normalizeSettings);
+    const store = createDocStore("layout", normalizeSettings);
     await settle();
-    expect(store.ready).toBe(false);
-    expect(store.value).toEqual(normalizeSettings(null));
+    store.update((s) => (s.theme = "dark"));
+    store.replace(normalizeSettings(null));
+    await settle();
+    expect(writes()).toEqual([]);
+    expect(documents.get("layout")).toEqual({ fences: [{ id: "kept" }] });
   });
 
   it("saves the whole document with broadcast on every update", async () => {

@@ -1,5 +1,6 @@
 import { ref, type Ref } from "vue";
 import { currentLabel, listen } from "../platform";
+import { askUntilAnswered } from "./askAgain";
 import { hostApi } from "./hostApi";
 import { plainCopy } from "./json";
 import type { DocChange } from "./types";
@@ -27,13 +28,13 @@ export function createDocStore<T>(name: string, normalize: (stored: unknown) => 
   const ready = ref(false);
   const label = currentLabel();
 
-  hostApi.docGet(name).then(
+  // A read that failed is no empty document: the store keeps the defaults,
+  // stays not ready and asks again until the host answers.
+  askUntilAnswered(
+    () => hostApi.docGet(name),
     (stored) => {
       value.value = normalize(stored);
       ready.value = true;
-    },
-    () => {
-      // Keep the defaults and stay not ready; the next save writes them.
     },
   );
 
@@ -50,6 +51,9 @@ export function createDocStore<T>(name: string, normalize: (stored: unknown) => 
   let inFlight: Promise<void> | null = null;
 
   function save(): void {
+    // Until the document has been read, the page holds only the defaults, and
+    // saving them would put them over what the user had stored.
+    if (!ready.value) return;
     const document = plainCopy(value.value);
     // A failed write goes unnoticed on purpose: the page keeps its value and
     // the next change saves the whole document again.
