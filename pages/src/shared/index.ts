@@ -23,7 +23,7 @@ export {
   type UpdateState,
   type UpdateStatus,
 } from "./updates";
-export { parentDir, baseName } from "./paths";
+export { parentDir, baseName, liesWithin } from "./paths";
 export {
   DEFAULT_SETTINGS,
   ACCENT_SWATCHES,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { baseName, parentDir } from "./paths";
+import { baseName, liesWithin, parentDir } from "./paths";
 
 describe.each([
   ["/home/ada/Desktop/notes.txt", "/home/ada/Desktop", "notes.txt"],
@@ -15,4 +15,27 @@ describe.each([
 ])("%j", (path, parent, base) => {
   it(`has the parent ${JSON.stringify(parent)}`, () => expect(parentDir(path)).toBe(parent));
   it(`has the base name ${JSON.stringify(base)}`, () => expect(baseName(path)).toBe(base));
+});
+
+describe("liesWithin", () => {
+  it.each([
+    ["/home/u/Documents", "/home/u/Documents", true],
+    ["/home/u/Documents/", "/home/u/Documents", true],
+    ["/home/u/Documents", "/home/u/Documents/", true],
+    ["/home/u/Documents/a/b", "/home/u/Documents", true],
+    ["/home/u/Documents/a/./b", "/home/u/Documents", true],
+    ["/home/u/Documents/a..b", "/home/u/Documents", true],
+    ["/etc", "/", true],
+    ["/home/u/Documents/../outside", "/home/u/Documents", false],
+    ["/home/u/Documents/a/../..", "/home/u/Documents", false],
+    ["/home/u/Documents/a/..", "/home/u/Documents", false],
+    ["/home/u/Documents2", "/home/u/Documents", false],
+    ["/home/u/documents/a", "/home/u/Documents", false],
+    ["/home/u", "/home/u/Documents", false],
+    ["/home/u", "/home/u/Documents/", false],
+    ["", "/home/u/Documents", false],
+    ["/home/u/Documents", "", false],
+  ])("%j in %j: %s", (path, root, within) => {
+    expect(liesWithin(path, root)).toBe(within);
+  });
 });

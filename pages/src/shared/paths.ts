@@ -21,3 +21,23 @@ export function parentDir(path: string): string {
 export function baseName(path: string): string {
   return path.slice(lastSeparator(path) + 1);
 }
+
+/** A folder's path without the separators that may trail it; the root stays "/". */
+function withoutTrailingSeparators(path: string): string {
+  return path.replace(/\/+$/, "") || (path.startsWith("/") ? "/" : "");
+}
+
+/**
+ * Whether `path` names the folder `root` or lies below it as written: it
+ * begins with the root and what follows holds no ".." part, which could climb
+ * out (directly, or from wherever a link inside leads). Letter case counts,
+ * as it does in the file system; what links resolve to only the host knows.
+ */
+export function liesWithin(path: string, root: string): boolean {
+  const base = withoutTrailingSeparators(root);
+  const inner = withoutTrailingSeparators(path);
+  if (base === "" || inner === "") return false;
+  if (inner === base) return true;
+  const prefix = base === "/" ? "/" : `${base}/`;
+  return inner.startsWith(prefix) && !inner.slice(prefix.length).split("/").includes("..");
+}
