@@ -155,10 +155,8 @@ describe("the aquarium view", () => {
       COMPACT,
     );
     assert.equal(await page.locator(".pearl-count").textContent(), "57");
-    assert.equal(
-      await page.locator(".pearl-chip").getAttribute("aria-label"),
-      "57 pärlor",
-    );
+    // The chip is a picture of the count, named by it, so that it is announced.
+    await page.getByRole("img", { name: "57 pärlor", exact: true }).waitFor();
     await page.getByRole("button", { name: "Förstora akvariet" }).click();
     assert.deepEqual(await page.evaluate(() => window.aquariumTest.calls), [
       "expand",

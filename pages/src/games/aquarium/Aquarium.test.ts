@@ -106,3 +106,13 @@ describe("the aquarium view with the wall clock set back", () => {
     expect(w.find(".notice").exists()).toBe(false);
   });
 });
+
+describe("the aquarium view's pearl chip", () => {
+  it("is announced as a picture named by the pearl count", async () => {
+    const w = mountView(stored({ pearls: 57.9 }));
+    await play(100);
+    const chip = w.get(".pearl-chip");
+    expect(chip.attributes("role")).toBe("img");
+    expect(chip.attributes("aria-label")).toBe("57 pearls");
+  });
+});

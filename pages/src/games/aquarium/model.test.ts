@@ -259,6 +259,20 @@ describe("loading a stored save", () => {
       14,
     ],
     ["a huge id is renumbered", [1e300, 1], 1, [2, 1], 3],
+    [
+      "a whole id above a billion is kept",
+      [5_000_000_000, 1],
+      1,
+      [5_000_000_000, 1],
+      5_000_000_001,
+    ],
+    [
+      "the largest id that still counts up exactly is kept",
+      [Number.MAX_SAFE_INTEGER],
+      1,
+      [Number.MAX_SAFE_INTEGER],
+      2 ** 53,
+    ],
     ["a broken nextId counts as 1", [4], Infinity, [4], 5],
   ])("gives fish ids: %s", (_name, ids, nextId, expectedIds, expectedNext) => {
     const fish = ids.map((id) => ({ id, species: "knubbis" }));

@@ -38,8 +38,8 @@ export const MAX_NAME = 24;
 export const MAX_PEARLS = 1_000_000_000;
 export const MAX_TOTAL_PEARLS = 1_000_000_000_000;
 export const MAX_WASTE = 1000;
-// Ids above this are renumbered: a huge id would leave no room to count up from it.
-const MAX_ID = 1_000_000_000;
+// The largest stored next id that is taken as it stands; a fish keeps a larger id of its own.
+const MAX_NEXT_ID = 1_000_000_000;
 
 export function newFish(
   id: number,
@@ -113,12 +113,9 @@ function repairFish(stored: unknown[], now: number): { fish: FishRecord[]; pendi
     const species = own(entry, "species");
     if (typeof species !== "string" || !speciesOf(species)) continue;
     const rawId = own(entry, "id");
+    // Any whole id above 0 is kept, as long as counting up from it is still exact.
     const keepsId =
-      typeof rawId === "number" &&
-      Number.isInteger(rawId) &&
-      rawId > 0 &&
-      rawId <= MAX_ID &&
-      !ids.has(rawId);
+      typeof rawId === "number" && Number.isSafeInteger(rawId) && rawId > 0 && !ids.has(rawId);
     const name = own(entry, "name");
     const record: FishRecord = {
       id: keepsId ? rawId : 0,
@@ -175,7 +172,7 @@ function repair(value: unknown, now: number): AquariumSave {
   const { fish, pending } = repairFish(storedFish, now);
   if (fish.length === 0) return newAquariumSave(now);
   const largestId = fish.reduce((max, f) => Math.max(max, f.id), 0);
-  let nextId = Math.max(largestId + 1, Math.round(num(own(parsed, "nextId"), 1, MAX_ID, 1)));
+  let nextId = Math.max(largestId + 1, Math.round(num(own(parsed, "nextId"), 1, MAX_NEXT_ID, 1)));
   for (const record of pending) record.id = nextId++;
 
   const items = repairItems(own(parsed, "items"));
