@@ -26,6 +26,13 @@ CommandResult reply(Outcome<T> outcome) {
   return OrderedJson(std::get<T>(outcome));
 }
 
+CommandResult reply_partly(OrderedJson done, const std::optional<Failure>& failure) {
+  OrderedJson out = OrderedJson::object();
+  out["done"] = std::move(done);
+  out["error"] = failure ? OrderedJson(failure->text) : OrderedJson(nullptr);
+  return out;
+}
+
 CommandResult reply_folder_entries(const std::vector<FolderEntry>& entries) {
   return to_json(entries);
 }
@@ -66,14 +73,17 @@ CommandResult create_folder(platform::App&, std::string dir, std::string name) {
 }
 
 CommandResult move_items(platform::App&, std::vector<std::string> paths, std::string dest_dir,
-                         std::optional<std::vector<std::string>> exact_name) {
-  auto outcome = move_paths(paths, dest_dir, exact_name.value_or(std::vector<std::string>{}));
-  if (auto* failure = std::get_if<Failure>(&outcome)) return CommandError{failure->text};
-  return to_json(std::get<std::vector<MovedItem>>(outcome));
+                         std::optional<std::vector<std::string>> exact_name, bool partly) {
+  auto report = move_paths_partly(paths, dest_dir, exact_name.value_or(std::vector<std::string>{}));
+  if (partly) return reply_partly(to_json(report.done), report.failure);
+  if (report.failure) return CommandError{report.failure->text};
+  return to_json(report.done);
 }
 
-CommandResult trash_items(platform::App&, std::vector<std::string> paths) {
-  if (auto failure = trash_paths(paths)) return CommandError{failure->text};
+CommandResult trash_items(platform::App&, std::vector<std::string> paths, bool partly) {
+  auto report = trash_paths_partly(paths);
+  if (partly) return reply_partly(OrderedJson(report.done), report.failure);
+  if (report.failure) return CommandError{report.failure->text};
   return OrderedJson(nullptr);
 }
 

@@ -21,9 +21,16 @@ platform::CommandResult watch_set(platform::App& app, FsWatch& watch,
                                   std::vector<std::string> paths);
 platform::CommandResult rename_item(platform::App& app, std::string path, std::string new_name);
 platform::CommandResult create_folder(platform::App& app, std::string dir, std::string name);
+// move_items and trash_items stop at the first item that fails. With
+// `partly` they answer { done, error }: what was done before (the moved
+// records; the trashed paths) and the failure's text, or null; so a page can
+// send many items at once and still know each one's outcome. Without it they
+// answer the moved records (null for the Trash), or the failure alone.
 platform::CommandResult move_items(platform::App& app, std::vector<std::string> paths,
                                    std::string dest_dir,
-                                   std::optional<std::vector<std::string>> exact_name);
-platform::CommandResult trash_items(platform::App& app, std::vector<std::string> paths);
+                                   std::optional<std::vector<std::string>> exact_name,
+                                   bool partly = false);
+platform::CommandResult trash_items(platform::App& app, std::vector<std::string> paths,
+                                    bool partly = false);
 
 }  // namespace corvastel::files

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "files/dir_handle.h"
 #include "files/item_name.h"
@@ -110,19 +111,30 @@ Outcome<std::string> make_folder(const std::string& dir, const std::string& name
   return target;
 }
 
-std::optional<Failure> trash_paths(const std::vector<std::string>& paths) {
-  std::vector<std::string> kept;
+Partial<std::string> trash_paths_partly(const std::vector<std::string>& paths) {
+  Partial<std::string> report;
+  std::vector<std::pair<std::string, std::string>> kept;  // as given, as found
   for (const auto& path : paths) {
     if (path.starts_with("::")) continue;
     auto item = resolved_item(path);
-    if (const auto* failure = std::get_if<Failure>(&item))
-      return Failure{std::string(kTrashError) + failure->text};
-    kept.push_back(std::move(std::get<std::string>(item)));
+    if (const auto* failure = std::get_if<Failure>(&item)) {
+      report.failure = Failure{std::string(kTrashError) + failure->text};
+      return report;
+    }
+    kept.emplace_back(path, std::move(std::get<std::string>(item)));
   }
-  for (const auto& item : kept) {
-    if (auto error = trash_item(item)) return Failure{std::string(kTrashError) + *error};
+  for (auto& [given, item] : kept) {
+    if (auto error = trash_item(item)) {
+      report.failure = Failure{std::string(kTrashError) + *error};
+      return report;
+    }
+    report.done.push_back(std::move(given));
   }
-  return std::nullopt;
+  return report;
+}
+
+std::optional<Failure> trash_paths(const std::vector<std::string>& paths) {
+  return trash_paths_partly(paths).failure;
 }
 
 }  // namespace corvastel::files

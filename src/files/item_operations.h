@@ -20,7 +20,13 @@ Outcome<std::string> rename_path(const std::string& path, const std::string& new
 // its path.
 Outcome<std::string> make_folder(const std::string& dir, const std::string& name);
 
-// Sends the items to the Trash; shell items ("::…") are left out.
+// Sends the items to the Trash; shell items ("::…") are left out. Every
+// item's folder is found first, so one that cannot be stops the call before
+// any item goes; then each goes in turn until one fails. Answers the paths
+// sent, as given, with the failure that stopped it.
+Partial<std::string> trash_paths_partly(const std::vector<std::string>& paths);
+
+// The same, answering only the failure.
 std::optional<Failure> trash_paths(const std::vector<std::string>& paths);
 
 }  // namespace corvastel::files

@@ -58,24 +58,28 @@ platform::OrderedJson to_json(const std::vector<MovedItem>& items) {
   return out;
 }
 
-Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths,
-                                           const std::string& dest_dir,
-                                           const std::vector<std::string>& exact_names) {
+Partial<MovedItem> move_paths_partly(const std::vector<std::string>& paths,
+                                     const std::string& dest_dir,
+                                     const std::vector<std::string>& exact_names) {
+  Partial<MovedItem> report;
+  auto fail = [&report](std::string text) {
+    report.failure = Failure{std::move(text)};
+    return std::move(report);
+  };
   const std::string os_dest = platform::os_name_from_text(dest_dir);
   struct stat dest_info {};
   if (names_no_file(dest_dir) || ::stat(os_dest.c_str(), &dest_info) != 0 ||
       !S_ISDIR(dest_info.st_mode))
-    return Failure{std::string(kNotAFolder)};
+    return fail(std::string(kNotAFolder));
   const std::string canonical_dest = canonical(os_dest);
 
-  std::vector<MovedItem> moved;
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& source = paths[i];
     const auto name = file_name(source);
     if (!name) continue;
     // A shell item is no file: its move fails as a missing item's does.
-    if (source.starts_with("::")) return Failure{os_error_text(ENOENT)};
-    if (names_no_file(source)) return Failure{os_error_text(EINVAL)};
+    if (source.starts_with("::")) return fail(os_error_text(ENOENT));
+    if (names_no_file(source)) return fail(os_error_text(EINVAL));
     const std::string os_source = platform::os_name_from_text(source);
 
     // Already in the folder: nothing to do.
@@ -89,7 +93,7 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
 
     const std::string target = target_for(i, *name, dest_dir, exact_names);
     // Every numbered name is taken: the item must not land on another.
-    if (path_taken(target)) return Failure{os_error_text(EEXIST)};
+    if (path_taken(target)) return fail(os_error_text(EEXIST));
 
     // The device of the item itself (a link is moved as a link) against
     // that of the folder; an item that cannot be examined is left to the
@@ -103,15 +107,21 @@ Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths
       if (error == EXDEV) {
         same_device = false;
       } else if (error != 0) {
-        return Failure{os_error_text(error)};
+        return fail(os_error_text(error));
       }
     }
     if (!same_device) {
-      if (auto failure = copy_recursive(source, target)) return *failure;
+      if (auto failure = copy_recursive(source, target)) return fail(std::move(failure->text));
     }
-    moved.push_back(MovedItem{source, target, !same_device});
+    report.done.push_back(MovedItem{source, target, !same_device});
   }
-  return moved;
+  return report;
+}
+
+Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths,
+                                           const std::string& dest_dir,
+                                           const std::vector<std::string>& exact_names) {
+  return whole(move_paths_partly(paths, dest_dir, exact_names));
 }
 
 }  // namespace corvastel::files

@@ -41,8 +41,14 @@ std::optional<Failure> copy_recursive(const std::string& source, const std::stri
 // Moves each source into `dest_dir`: a rename on the same device, a copy
 // (source left in place) onto another. `exact_names[i]`, where given, valid
 // and free, names the item at its destination. Skips sources without a name,
-// already in the folder, or folders that would go into themselves. Answers
-// the records in source order, or "not-a-folder", or the first failure.
+// already in the folder, or folders that would go into themselves. Stops at
+// the first failure ("not-a-folder" before any item) and answers the records
+// of what it did before, in source order, with that failure.
+Partial<MovedItem> move_paths_partly(const std::vector<std::string>& paths,
+                                     const std::string& dest_dir,
+                                     const std::vector<std::string>& exact_names = {});
+
+// The same, all or nothing in its answer: the records, or the failure alone.
 Outcome<std::vector<MovedItem>> move_paths(const std::vector<std::string>& paths,
                                            const std::string& dest_dir,
                                            const std::vector<std::string>& exact_names = {});

@@ -88,6 +88,7 @@ platform::CommandResult desk_backdrop(platform::App& app, const DeskBackdrop& ba
   const uint64_t version = backdrop.version();
   platform::OrderedJson out = platform::OrderedJson::object();
   out["mode"] = std::string(platform::drawing_mode_name(mode));
+  out["see_through"] = !app.windows().transparent_drawn_directly();
   out["picture"] = published ? platform::OrderedJson(picture_address(window, version, false))
                              : platform::OrderedJson(nullptr);
   out["glass"] = published ? platform::OrderedJson(picture_address(window, version, true))

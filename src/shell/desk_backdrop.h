@@ -48,9 +48,10 @@ std::shared_ptr<DeskBackdrop> try_desk_backdrop(const platform::StateRegistry& s
 // The bridge route of the pictures.
 platform::PathRoute backdrop_route(std::shared_ptr<DeskBackdrop> backdrop);
 
-// desk_backdrop: { mode: "composited" | "direct", picture, glass } for the
-// calling window; the two addresses are null while no desktop picture is
-// published.
+// desk_backdrop: { mode: "composited" | "direct", see_through, picture,
+// glass } for the calling window; `see_through` is false where a page that
+// is not opaque would still be drawn directly; the two addresses are null
+// while no desktop picture is published.
 platform::CommandResult desk_backdrop(platform::App& app, const DeskBackdrop& backdrop,
                                       platform::Window& window);
 // set_desk_opaque: the calling window's page says whether it now covers

@@ -199,6 +199,74 @@ test("a page lists the desktop, renames and moves, and hears fs-changed", async 
   }
 });
 
+test("move_items and trash_items asked to answer partly say what they did before an item failed", async () => {
+  const host = await startHost({ env: { LANG: "C" } });
+  try {
+    const dir = mkdtempSync(join(root, "partly-"));
+    const dest = join(dir, "dest");
+    mkdirSync(dest);
+    for (const name of ["a.txt", "c.txt", "d.txt", "f.txt"])
+      writeFileSync(join(dir, name), name);
+    const page = await openPage(browser, host, "/desk", "desk-0");
+    await page.locator("main.desk").waitFor();
+    await connect(page, "desk-0", host.bridge.token);
+    const missing = join(dir, "missing.txt");
+
+    const moved = await call(page, "move_items", {
+      paths: [join(dir, "a.txt"), missing, join(dir, "c.txt")],
+      destDir: dest,
+      partly: true,
+    });
+    assert.equal(moved.ok, true);
+    assert.deepEqual(moved.value.done, [
+      { from: join(dir, "a.txt"), to: join(dest, "a.txt"), copied: false },
+    ]);
+    assert.match(moved.value.error, /os error 2/);
+    assert.equal(existsSync(join(dir, "c.txt")), true);
+
+    const all = await call(page, "move_items", {
+      paths: [join(dir, "c.txt")],
+      destDir: dest,
+      partly: true,
+    });
+    assert.deepEqual(all.value, {
+      done: [{ from: join(dir, "c.txt"), to: join(dest, "c.txt"), copied: false }],
+      error: null,
+    });
+
+    const trashed = await call(page, "trash_items", {
+      paths: [TRASH, join(dir, "d.txt"), join(dir, "f.txt")],
+      partly: true,
+    });
+    assert.deepEqual(trashed.value, {
+      done: [join(dir, "d.txt"), join(dir, "f.txt")],
+      error: null,
+    });
+    // An item that is not there stops the call; what went before is told.
+    writeFileSync(join(dir, "g.txt"), "g");
+    writeFileSync(join(dir, "h.txt"), "h");
+    const stopped = await call(page, "trash_items", {
+      paths: [join(dir, "g.txt"), missing, join(dir, "h.txt")],
+      partly: true,
+    });
+    assert.deepEqual(stopped.value.done, [join(dir, "g.txt")]);
+    assert.match(stopped.value.error, /^Error during a `trash` operation: /);
+    assert.equal(existsSync(join(dir, "g.txt")), false);
+    assert.equal(existsSync(join(dir, "h.txt")), true);
+    // One in a folder that is not there stops it before any goes.
+    const refused = await call(page, "trash_items", {
+      paths: [join(dir, "h.txt"), join(dir, "none", "x.txt")],
+      partly: true,
+    });
+    assert.deepEqual(refused.value.done, []);
+    assert.match(refused.value.error, /^Error during a `trash` operation: /);
+    assert.equal(existsSync(join(dir, "h.txt")), true);
+    await page.close();
+  } finally {
+    await host.stop();
+  }
+});
+
 test("trash_items moves a file into the session's Trash and drops shell items", async () => {
   const host = await startHost({ env: { LANG: "C" } });
   try {

@@ -297,6 +297,29 @@ TEST_F(FileOperations, MoveStopsAtTheFirstFailure) {
   }
 }
 
+TEST_F(FileOperations, APartlyMoveAnswersWhatItDidBeforeTheFailure) {
+  make_dir("dest");
+  write_file(at("first.txt"), "first");
+  write_file(at("third.txt"), "third");
+  const auto report =
+      move_paths_partly({at("first.txt"), at("missing.txt"), at("third.txt")}, at("dest"));
+  ASSERT_EQ(report.done.size(), 1u);
+  EXPECT_TRUE(same_record(report.done[0], {at("first.txt"), at("dest/first.txt"), false}));
+  ASSERT_TRUE(report.failure);
+  EXPECT_EQ(report.failure->text, os_error_text(ENOENT));
+  EXPECT_EQ(read_file(at("third.txt")), "third");
+
+  const auto nowhere = move_paths_partly({at("third.txt")}, at("missing"));
+  EXPECT_TRUE(nowhere.done.empty());
+  ASSERT_TRUE(nowhere.failure);
+  EXPECT_EQ(nowhere.failure->text, "not-a-folder");
+
+  const auto all = move_paths_partly({at("third.txt")}, at("dest"));
+  EXPECT_FALSE(all.failure);
+  ASSERT_EQ(all.done.size(), 1u);
+  EXPECT_EQ(all.done[0].to, at("dest/third.txt"));
+}
+
 // Positions in `exactName` count every source, also those skipped.
 TEST_F(FileOperations, ExactNamesFollowTheirSourcesPastSkippedOnes) {
   make_dir("dest");

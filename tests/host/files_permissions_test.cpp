@@ -155,5 +155,43 @@ TEST_F(Permissions, ReadOnlyAndUnreadableFoldersChangeNothingAndSayWhy) {
     ADD_FAILURE() << "a record stayed: " << entry.path();
 }
 
+// What a step over several items did, as one line: the names done, then the
+// failure that stopped it.
+template <class T, class Name>
+std::string told(const Partial<T>& report, Name name) {
+  std::string line = "done:";
+  for (const auto& item : report.done) line += " " + name(item);
+  return line + "; failed: " + (report.failure ? report.failure->text : "no");
+}
+
+TEST_F(Permissions, APartlyRunSaysWhatItDidBeforeTheItemItCouldNotDo) {
+  for (const char* name : {"open/c.txt", "open/d.txt", "open/e.txt", "open/f.txt"}) {
+    write_file(at(name), name);
+    ::chmod(at(name).c_str(), 0666);
+    if (::geteuid() == 0) ASSERT_EQ(::chown(at(name).c_str(), kNobody, kNobody), 0);
+  }
+  const std::string denied = os_error_text(EACCES);
+  const auto base = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+  const auto answers = run_unprivileged({
+      [&] {
+        return told(move_paths_partly({at("open/c.txt"), at("read-only/a.txt"), at("open/d.txt")},
+                                      at("data")),
+                    [&](const MovedItem& m) { return base(m.from) + ">" + base(m.to); });
+      },
+      [&] {
+        return told(trash_paths_partly({at("open/e.txt"), at("read-only/a.txt"), at("open/f.txt")}),
+                    base);
+      },
+  });
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0], "done: c.txt>c.txt; failed: " + denied);
+  EXPECT_EQ(answers[1], "done: e.txt; failed: Error during a `trash` operation: " + denied);
+  EXPECT_TRUE(exists(at("data/c.txt")));
+  EXPECT_EQ(read_file(at("open/d.txt")), "open/d.txt");
+  EXPECT_FALSE(exists(at("open/e.txt")));
+  EXPECT_EQ(read_file(at("open/f.txt")), "open/f.txt");
+  EXPECT_EQ(read_file(at("read-only/a.txt")), "a");
+}
+
 }  // namespace
 }  // namespace corvastel::files

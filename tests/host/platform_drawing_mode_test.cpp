@@ -41,6 +41,28 @@ TEST(DrawingMode, ComposedOnlyWithAHardwareRendererOrWhenTheEngineIsForced) {
   for (const auto& c : cases) EXPECT_EQ(choose_drawing_mode(c.facts), c.mode) << c.name;
 }
 
+TEST(DrawingMode, ATransparentPageIsDrawnDirectlyWhereNothingComposites) {
+  struct Case {
+    const char* name;
+    DrawingMode mode;
+    bool compositing_disabled;
+    bool screen_composited;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"direct, a compositing manager: the page is composited while it is transparent",
+       DrawingMode::direct, false, true, false},
+      {"direct, no compositing manager", DrawingMode::direct, false, false, true},
+      {"direct, the engine told never to composite", DrawingMode::direct, true, true, true},
+      {"composited, a compositing manager", DrawingMode::composited, false, true, false},
+      {"composited, no compositing manager", DrawingMode::composited, false, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(transparent_drawn_directly(c.mode, c.compositing_disabled, c.screen_composited),
+              c.direct)
+        << c.name;
+}
+
 TEST(DrawingMode, ViewsMayCompositeOnlyWithAGpuAManagerOrWhenTheEngineIsForced) {
   struct Case {
     const char* name;

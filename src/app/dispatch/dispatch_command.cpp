@@ -151,13 +151,16 @@ void run(Command command, platform::App& app, ArgumentReader& in,
       auto paths = in.paths("paths");
       auto dest_dir = in.path("destDir");
       auto exact_name = in.optional_texts("exactName");
+      const bool partly = in.optional_boolean("partly").value_or(false);
       return answer(in, out, [&] {
-        return files::move_items(app, std::move(paths), std::move(dest_dir), std::move(exact_name));
+        return files::move_items(app, std::move(paths), std::move(dest_dir), std::move(exact_name),
+                                 partly);
       });
     }
     case Command::trash_items: {
       auto paths = in.paths("paths");
-      return answer(in, out, [&] { return files::trash_items(app, std::move(paths)); });
+      const bool partly = in.optional_boolean("partly").value_or(false);
+      return answer(in, out, [&] { return files::trash_items(app, std::move(paths), partly); });
     }
     case Command::desk_backdrop: {
       auto* window = in.calling_window();

@@ -12,6 +12,7 @@ class ExternalBackend final : public WebViewBackend {
   // The test browser draws transparent pages correctly.
   DrawingMode drawing_mode() override { return DrawingMode::composited; }
   void set_page_opaque(GtkWindow*, bool) override {}
+  bool transparent_drawn_directly() override { return false; }
 };
 
 }  // namespace

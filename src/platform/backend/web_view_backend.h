@@ -24,6 +24,9 @@ class WebViewBackend {
   // drawn directly while its page says it is opaque; in the composited mode
   // this changes nothing.
   virtual void set_page_opaque(GtkWindow* window, bool opaque) = 0;
+  // Whether a page that is not opaque would still be drawn directly (see
+  // transparent_drawn_directly), so it must cover every pixel itself.
+  virtual bool transparent_drawn_directly() = 0;
 };
 
 class App;

@@ -66,6 +66,13 @@ class WebKitBackend final : public WebViewBackend {
     apply_policy(WEBKIT_WEB_VIEW(child), opaque);
   }
 
+  bool transparent_drawn_directly() override {
+    GdkScreen* screen = gdk_screen_get_default();
+    return platform::transparent_drawn_directly(drawing_mode(),
+                                                read_machine_facts().compositing_disabled,
+                                                screen && gdk_screen_is_composited(screen));
+  }
+
   void attach(GtkWindow* window, const WindowSettings& settings,
               const PageIdentity& page) override {
     const std::string origin = app_.bridge().origin();

@@ -84,6 +84,11 @@ bool views_may_composite(const DrawingFacts& facts, bool compositing_manager) {
          (facts.compositing_forced || facts.gpu_device || compositing_manager);
 }
 
+bool transparent_drawn_directly(DrawingMode mode, bool compositing_disabled,
+                                bool screen_composited) {
+  return mode == DrawingMode::direct && (compositing_disabled || !screen_composited);
+}
+
 DrawingFacts read_machine_facts() {
   DrawingFacts facts;
   facts.compositing_disabled = switch_set("WEBKIT_DISABLE_COMPOSITING_MODE");

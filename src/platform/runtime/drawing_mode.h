@@ -42,6 +42,14 @@ DrawingMode choose_drawing_mode(const DrawingFacts& facts);
 // display is open, from the switches, the device and the manager.
 bool views_may_composite(const DrawingFacts& facts, bool compositing_manager);
 
+// Whether a page that is not opaque is still drawn directly, so that nothing
+// can show through it and whatever it moves leaves copies behind: the views
+// draw directly and either the engine was told never to composite (it is
+// told so at start when no compositing manager runs) or nothing composites
+// the screen now.
+bool transparent_drawn_directly(DrawingMode mode, bool compositing_disabled,
+                                bool screen_composited);
+
 // The switches and the GPU device of this machine, without the renderer.
 DrawingFacts read_machine_facts();
 

@@ -221,6 +221,8 @@ void WindowManager::set_page_opaque(const Window& window, bool opaque) {
   backend_->set_page_opaque(window.gtk(), opaque);
 }
 
+bool WindowManager::transparent_drawn_directly() { return backend_->transparent_drawn_directly(); }
+
 bool WindowManager::exists(const std::string& label) const { return windows_.contains(label); }
 
 std::vector<std::string> WindowManager::labels() const {

@@ -125,6 +125,8 @@ class WindowManager {
   DrawingMode drawing_mode();
   // Whether the window's page now draws every pixel opaquely.
   void set_page_opaque(const Window& window, bool opaque);
+  // Whether a page that is not opaque would still be drawn directly.
+  bool transparent_drawn_directly();
 
  private:
   static void on_widget_destroyed(GtkWidget* widget, gpointer self);
