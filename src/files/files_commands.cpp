@@ -7,6 +7,7 @@
 #include "files/fs_watch.h"
 #include "files/item_operations.h"
 #include "files/known_folders.h"
+#include "files/launcher_name.h"
 #include "files/list_dir.h"
 #include "files/path_text.h"
 #include "files/transfer.h"
@@ -66,6 +67,10 @@ CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string>
 
 CommandResult rename_item(platform::App&, std::string path, std::string new_name) {
   return reply(rename_path(path, new_name));
+}
+
+CommandResult rename_launcher(platform::App&, std::string path, std::string name) {
+  return reply(set_launcher_name(path, name));
 }
 
 CommandResult create_folder(platform::App&, std::string dir, std::string name) {

@@ -20,6 +20,8 @@ platform::CommandResult list_folder(platform::App& app, std::string path);
 platform::CommandResult watch_set(platform::App& app, FsWatch& watch,
                                   std::vector<std::string> paths);
 platform::CommandResult rename_item(platform::App& app, std::string path, std::string new_name);
+// A launcher keeps its file and shows the new name (see launcher_name.h).
+platform::CommandResult rename_launcher(platform::App& app, std::string path, std::string name);
 platform::CommandResult create_folder(platform::App& app, std::string dir, std::string name);
 // move_items and trash_items stop at the first item that fails. With
 // `partly` they answer { done, error }: what was done before (the moved

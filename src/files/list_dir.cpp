@@ -11,6 +11,7 @@
 #include "files/dir_handle.h"
 #include "files/entry_rules.h"
 #include "files/path_text.h"
+#include "files/small_file.h"
 #include "platform/desktop/desktop_entry.h"
 #include "platform/desktop/file_view_settings.h"
 #include "platform/os/os_name.h"
@@ -18,29 +19,6 @@
 
 namespace corvastel::files {
 namespace {
-
-// More than any real launcher or ".hidden" file holds; a bigger file is read
-// no further.
-constexpr size_t kMaxSmallFile = 64 * 1024;
-
-// The contents of a small regular file in the folder (links followed), or
-// nothing. Never waits on a pipe or a device.
-std::optional<std::string> small_file(int folder, const char* name) {
-  platform::UniqueFd fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::string contents(kMaxSmallFile, '\0');
-  size_t used = 0;
-  while (used < contents.size()) {
-    const ssize_t n = ::read(fd.get(), contents.data() + used, contents.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
-  }
-  contents.resize(used);
-  return contents;
-}
 
 // The names that the folder's ".hidden" file hides, one a line.
 std::set<std::string, std::less<>> hidden_names(int folder) {

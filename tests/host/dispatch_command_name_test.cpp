@@ -31,6 +31,7 @@ const std::vector<std::string_view> kNames = {
     "list_folder",
     "watch_set",
     "rename_item",
+    "rename_launcher",
     "create_folder",
     "move_items",
     "trash_items",

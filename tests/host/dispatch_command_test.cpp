@@ -163,6 +163,10 @@ TEST_F(DispatchCommand, ArgumentFailuresAreAnsweredBeforeTheCodeRuns) {
        {{"path", "d.txt"}, {"newName", "e.txt"}},
        "command rename_item: invalid value for key `path`: expected an absolute path, got a "
        "relative one"},
+      {"rename_launcher",
+       {{"path", "a.desktop"}, {"name", "A"}},
+       "command rename_launcher: invalid value for key `path`: expected an absolute path, got a "
+       "relative one"},
       {"create_folder",
        {{"dir", ""}, {"name", "New"}},
        "command create_folder: invalid value for key `dir`: expected an absolute path, got an "

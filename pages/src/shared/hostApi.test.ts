@@ -52,6 +52,12 @@ describe("hostApi", () => {
       { path: "/d/a.txt", newName: "b.txt" },
     ],
     [
+      "renameLauncher",
+      () => hostApi.renameLauncher("/d/a.desktop", "Editor"),
+      "rename_launcher",
+      { path: "/d/a.desktop", name: "Editor" },
+    ],
+    [
       "move without exact names",
       () => hostApi.move(["/a"], "/d"),
       "move_items",

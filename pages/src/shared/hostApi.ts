@@ -40,6 +40,10 @@ export const hostApi = {
   rename: (path: string, newName: string): Promise<string> =>
     invoke("rename_item", { path, newName }),
 
+  /** A launcher keeps its file and shows `name`; answers its path. */
+  renameLauncher: (path: string, name: string): Promise<string> =>
+    invoke("rename_launcher", { path, name }),
+
   move: (
     paths: readonly string[],
     destDir: string,

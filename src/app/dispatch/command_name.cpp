@@ -49,6 +49,7 @@ std::optional<Command> find_command(std::string_view name) {
     case 15:
       return match(name, {{"set_tray_locale", Command::set_tray_locale},
                           {"clipboard_paste", Command::clipboard_paste},
+                          {"rename_launcher", Command::rename_launcher},
                           {"set_desk_opaque", Command::set_desk_opaque}});
     case 17:
       return match(name, {{"start_native_drag", Command::start_native_drag}});
@@ -65,7 +66,7 @@ std::optional<Command> find_command(std::string_view name) {
 
 std::string_view command_name(Command command) {
   // In the order of the enumeration.
-  static constexpr std::array<std::string_view, 25> kNames = {
+  static constexpr std::array<std::string_view, 26> kNames = {
       "doc_get",
       "doc_set",
       "os_locale",
@@ -86,6 +87,7 @@ std::string_view command_name(Command command) {
       "list_folder",
       "watch_set",
       "rename_item",
+      "rename_launcher",
       "create_folder",
       "move_items",
       "trash_items",

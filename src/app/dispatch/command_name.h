@@ -26,6 +26,7 @@ enum class Command {
   list_folder,
   watch_set,
   rename_item,
+  rename_launcher,
   create_folder,
   move_items,
   trash_items,

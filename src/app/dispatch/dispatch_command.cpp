@@ -141,6 +141,12 @@ void run(Command command, platform::App& app, ArgumentReader& in,
       return answer(in, out,
                     [&] { return files::rename_item(app, std::move(path), std::move(new_name)); });
     }
+    case Command::rename_launcher: {
+      auto path = in.path("path");
+      auto name = in.text("name");
+      return answer(in, out,
+                    [&] { return files::rename_launcher(app, std::move(path), std::move(name)); });
+    }
     case Command::create_folder: {
       auto dir = in.path("dir");
       auto name = in.text("name");

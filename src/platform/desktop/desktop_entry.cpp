@@ -27,4 +27,10 @@ std::optional<std::string> desktop_entry_name(std::string_view contents) {
   return out;
 }
 
+std::vector<std::string> user_language_names() {
+  std::vector<std::string> out;
+  for (const gchar* const* name = g_get_language_names(); *name; ++name) out.emplace_back(*name);
+  return out;
+}
+
 }  // namespace corvastel::platform
