@@ -5,16 +5,13 @@
 import { existsSync } from "node:fs";
 import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 import { launchChromium } from "../../tests/e2e/support/browser.mjs";
-import { PROBE_EXE, ROOT } from "../../tests/e2e/support/host.mjs";
+import { PROBE_EXE } from "../../tests/e2e/support/host.mjs";
+import { PAGES, loadVite } from "../support/pagesVite.mjs";
 
-const PAGES = join(ROOT, "pages");
-const load = (path) =>
-  import(pathToFileURL(join(PAGES, "node_modules", path)).href);
 
 async function bundle() {
-  const { build } = await load("vite/dist/node/index.js");
+  const { build } = await loadVite();
   const result = await build({
     root: PAGES,
     configFile: false,

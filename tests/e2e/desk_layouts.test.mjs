@@ -651,7 +651,7 @@ test("the welcome card and the update notice stand alike in WebKitGTK and Chromi
   const pages = await startPageServer();
   const webkit = await startWebKit();
   try {
-    const url = `${pages.origin}/src/desk/harness.html`;
+    const url = `${pages.origin}/src/desk/testing/harness.html`;
     // Drawn, and past their rise into place.
     const settled = () =>
       document.querySelector(".update-notice") !== null &&

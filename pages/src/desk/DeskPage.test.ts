@@ -5,10 +5,10 @@ import { defineComponent, h, nextTick } from "vue";
 import { entry, folder, groupFence } from "../shared/testFixtures";
 import type { FenceRecord } from "../shared";
 import DeskPage from "./DeskPage.vue";
-import { GAME_MODULES, type GameLoader } from "./gameModules";
-import { DESKTOP, deskInfo, host, settle } from "./testHost";
+import { GAME_MODULES, type GameLoader } from "./gameHost/gameModules";
+import { DESKTOP, deskInfo, host, settle } from "./testing/testHost";
 
-vi.mock("../platform", async () => (await import("./testHost")).platformMock);
+vi.mock("../platform", async () => (await import("./testing/testHost")).platformMock);
 
 let wrapper: VueWrapper | undefined;
 

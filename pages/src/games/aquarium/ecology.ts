@@ -19,7 +19,7 @@ import {
   type AquariumSave,
   type FishRecord,
 } from "./save";
-import type { AquariumGame, AquariumWorld } from "./world";
+import type { AquariumEvent, FishMotion, Flake, GlitterPearl } from "./worldRecords";
 
 export interface AbsenceReport {
   ms: number;
@@ -30,6 +30,20 @@ export interface AbsenceReport {
   algaeAfter: number;
   hungry: number;
   sleepy: number;
+}
+
+/**
+ * The live world as the ecology sees it: the day factor it keeps, the pools it empties or
+ * fills, where the fish are drawn, the events it records and its own working space.
+ */
+export interface EcologyWorld {
+  day: number;
+  flakes: Flake[];
+  glitters: GlitterPearl[];
+  motion: Map<number, FishMotion>;
+  events: AquariumEvent[];
+  /** The working space of the once-a-second ecology tick. */
+  ecology: Ecology;
 }
 
 const CATCH_UP_TICK_MS = 10_000;
@@ -173,7 +187,7 @@ export class Ecology {
     ticks: number,
     tickMs: number,
     bonus: number,
-    world?: AquariumWorld,
+    world?: EcologyWorld,
     report?: AbsenceReport,
   ): void {
     this.take(state, dt, report);
@@ -246,7 +260,7 @@ export class Ecology {
     t: number,
     day: number,
     bonus: number,
-    world?: AquariumWorld,
+    world?: EcologyWorld,
     report?: AbsenceReport,
   ): boolean {
     const { hunger, mood, growth, content, kinds, counts, ready, parent, order } = this;
@@ -346,7 +360,7 @@ export class Ecology {
     state: AquariumSave,
     kind: number,
     t: number,
-    world?: AquariumWorld,
+    world?: EcologyWorld,
     report?: AbsenceReport,
   ): boolean {
     if (this.ready[kind]! < 2) return false;
@@ -451,7 +465,7 @@ function settleMood(mood: number, target: number, ticks: number, step: number): 
 
 /** A contented fish glitters by day; at a full glitter a pearl forms at it, if the pool has one. */
 function glitterAt(
-  world: AquariumWorld,
+  world: EcologyWorld,
   fish: { x: number; y: number; glitter: number },
   amount: number,
 ): void {
@@ -476,7 +490,7 @@ export function ecologyTick(
   state: AquariumSave,
   dt: number,
   t: number,
-  world?: AquariumWorld,
+  world?: EcologyWorld,
   report?: AbsenceReport,
 ): void {
   const ecology = world?.ecology ?? new Ecology();
@@ -484,7 +498,10 @@ export function ecologyTick(
 }
 
 /** Catches up a gap (ms) in 10-second ecology ticks, at most seven days of it. */
-export function catchUp(game: AquariumGame, gap: number): AbsenceReport {
+export function catchUp(
+  game: { state: AquariumSave; world: EcologyWorld },
+  gap: number,
+): AbsenceReport {
   const { state, world } = game;
   for (const flake of world.flakes) {
     if (!flake.active) continue;

@@ -1,58 +1,18 @@
 // The transient side of a game: world size, pools, motion records and the seeded generator.
 import { clamp, dayFactor, floorLine } from "./derived";
-import { Ecology } from "./ecology";
+import { Ecology, type EcologyWorld } from "./ecology";
 import { mulberry32 } from "./random";
 import type { AquariumSave, FishRecord } from "./save";
+import type { FishMotion } from "./worldRecords";
 
-export interface Flake {
-  active: boolean;
-  x: number;
-  y: number;
-  px: number;
-  py: number;
-  vx: number;
-  bottomT: number;
-  rot: number;
-}
+export type { AquariumEvent, FishMotion, Flake, GlitterPearl } from "./worldRecords";
 
-export interface GlitterPearl {
-  active: boolean;
-  x: number;
-  y: number;
-  px: number;
-  py: number;
-  age: number;
-  value: number;
-}
-
-export interface FishMotion {
-  px: number;
-  py: number;
-  dir: number;
-  pdir: number;
-  phase: number;
-  wander: number;
-  restX: number;
-  sleep: number;
-  bob: number;
-}
-
-export type AquariumEvent =
-  { type: "ate"; fishId: number } | { type: "glitter" } | { type: "birth"; fishId: number };
-
-export interface AquariumWorld {
+export interface AquariumWorld extends EcologyWorld {
   w: number;
   h: number;
   tick: number;
   time: number;
-  day: number;
-  flakes: Flake[];
-  glitters: GlitterPearl[];
-  motion: Map<number, FishMotion>;
   rngState: number;
-  events: AquariumEvent[];
-  /** The working space of the once-a-second ecology tick. */
-  ecology: Ecology;
 }
 
 export interface AquariumGame {

@@ -1,0 +1,128 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { mount, type VueWrapper } from "@vue/test-utils";
+import { nextTick } from "vue";
+import { i18n, type FolderEntry } from "../../shared";
+import { entry } from "../../shared/testFixtures";
+import Palette from "./Palette.vue";
+
+let wrapper: VueWrapper | undefined;
+let opened: [string, boolean][] = [];
+let closed = 0;
+
+const labels = [
+  "Report",
+  "Receipt",
+  "Budget",
+  "Photo",
+  "Notes",
+  "Plan",
+  "Reply",
+  "Recipe",
+  "Route",
+];
+const items = labels.map((label) => ({
+  item: entry({ path: `/d/${label}.txt`, label }),
+  where: "Desktop",
+}));
+
+async function open(): Promise<VueWrapper> {
+  wrapper = mount(Palette, {
+    props: {
+      items,
+      onOpen: (item: FolderEntry, ctrl: boolean) => opened.push([item.label, ctrl]),
+      onClose: () => closed++,
+    },
+    attachTo: document.body,
+  });
+  await nextTick();
+  return wrapper;
+}
+
+const rows = (w: VueWrapper) => w.findAll(".row .label").map((r) => r.text());
+const active = (w: VueWrapper) => w.get(".row.active .label").text();
+
+beforeEach(() => {
+  i18n.locale = "en";
+  opened = [];
+  closed = 0;
+});
+afterEach(() => {
+  wrapper?.unmount();
+  wrapper = undefined;
+});
+
+describe("Palette", () => {
+  it("an empty query lists the first 8 in order; the input has the focus", async () => {
+    const w = await open();
+    expect(rows(w)).toEqual(labels.slice(0, 8));
+    expect(document.activeElement).toBe(w.get("input").element);
+    expect(w.get("footer").text()).toBe("Enter opens · Ctrl+Enter shows in folder · Esc closes");
+  });
+
+  it("a query lists the matches; none says so", async () => {
+    const w = await open();
+    await w.get("input").setValue("rec");
+    expect(rows(w)).toContain("Receipt");
+    expect(rows(w)).not.toContain("Budget");
+    await w.get("input").setValue("zzzz");
+    expect(w.find(".row").exists()).toBe(false);
+    expect(w.get(".none").text()).toBe("No matches");
+  });
+
+  it.each([
+    { keys: ["ArrowDown", "ArrowDown"], ctrl: false, opens: ["Budget", false] },
+    { keys: ["ArrowUp"], ctrl: true, opens: ["Report", true] },
+    { keys: Array(12).fill("ArrowDown"), ctrl: false, opens: ["Recipe", false] },
+  ])("arrows $keys then Enter (Ctrl $ctrl) open $opens", async ({ keys, ctrl, opens }) => {
+    const w = await open();
+    for (const key of keys) await w.get("input").trigger("keydown", { key });
+    await w.get("input").trigger("keydown", { key: "Enter", ctrlKey: ctrl });
+    expect(opened).toEqual([opens]);
+    expect(closed).toBe(1);
+  });
+
+  it("a new query makes the first row active again", async () => {
+    const w = await open();
+    await w.get("input").trigger("keydown", { key: "ArrowDown" });
+    expect(active(w)).toBe("Receipt");
+    await w.get("input").setValue("re");
+    expect(active(w)).toBe(rows(w)[0]);
+  });
+
+  it("pointing makes a row active; a click opens it without Ctrl", async () => {
+    const w = await open();
+    const photo = w.findAll(".row")[3]!;
+    await photo.trigger("pointerenter");
+    expect(active(w)).toBe("Photo");
+    await photo.trigger("click");
+    expect(opened).toEqual([["Photo", false]]);
+    expect(closed).toBe(1);
+  });
+
+  it.each([
+    {
+      what: "Escape",
+      act: (w: VueWrapper) => w.get("input").trigger("keydown", { key: "Escape" }),
+    },
+    {
+      what: "a press on the scrim",
+      act: (w: VueWrapper) => w.get(".scrim").trigger("pointerdown"),
+    },
+  ])("$what closes and opens nothing", async ({ act }) => {
+    const w = await open();
+    await act(w);
+    expect(closed).toBe(1);
+    expect(opened).toEqual([]);
+  });
+
+  it("keys typed in it do not reach the page", async () => {
+    const w = await open();
+    let reached = 0;
+    const count = () => reached++;
+    window.addEventListener("keydown", count);
+    await w.get("input").trigger("keydown", { key: "Delete" });
+    window.removeEventListener("keydown", count);
+    expect(reached).toBe(0);
+  });
+});

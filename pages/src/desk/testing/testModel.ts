@@ -1,0 +1,326 @@
+// A model of folders, the Recycle Bin and the clipboard behind the host's
+// file commands, with the host's own rules (never replace, numbered free
+// names, a copy onto another device, a batch that stops at its first failure
+// and reports nothing), and a desk over it for the interaction modules.
+import { vi } from "vitest";
+import {
+  normalizeLayout,
+  type DocStore,
+  type FenceRecord,
+  type FolderEntry,
+  type KnownFolders,
+  type LayoutDoc,
+  type MovedItem,
+  type Point,
+} from "../../shared";
+import { plainCopy } from "../../shared/json";
+import type { DeskAccess, FileHost } from "../state/deskAccess";
+import { withoutPaths } from "../files/layoutEdits";
+import { errorText, type Notices } from "../notices/notices";
+import type { UndoEntry } from "../state/deskState";
+import { pushUndo } from "../files/undo";
+
+export const DESKTOP = "/home/ada/Desktop";
+/** Paths under this folder lie on another device. */
+export const OTHER_DEVICE = "/mnt/stick";
+
+/** One file or folder of the model; `id` stays with it through moves, a copy gets a new one. */
+export interface ModelItem {
+  id: number;
+  dir: boolean;
+  /** The id of the item this one was copied from. */
+  copyOf?: number;
+}
+
+function parentOf(path: string): string {
+  return path.slice(0, path.lastIndexOf("/"));
+}
+function nameOf(path: string): string {
+  return path.slice(path.lastIndexOf("/") + 1);
+}
+function deviceOf(path: string): number {
+  return path === OTHER_DEVICE || path.startsWith(OTHER_DEVICE + "/") ? 2 : 1;
+}
+function within(path: string, folder: string): boolean {
+  return path === folder || path.startsWith(folder + "/");
+}
+
+/** Thrown where the model host is told to fail. */
+export const INJECTED = "Input/output error (os error 5)";
+
+export class ModelDisk {
+  items = new Map<string, ModelItem>();
+  trash = new Map<number, { path: string; item: ModelItem }>();
+  clipboard: { paths: string[]; cut: boolean } | null = null;
+  /** Decides, before each single step of a host command, whether it fails. */
+  failNext: () => boolean = () => false;
+  nextId = 1;
+
+  constructor(folders: readonly string[] = [DESKTOP]) {
+    for (const f of folders) this.add(f, true);
+  }
+
+  add(path: string, dir = false): ModelItem {
+    const item = { id: this.nextId++, dir };
+    this.items.set(path, item);
+    return item;
+  }
+
+  has(path: string): boolean {
+    return this.items.has(path);
+  }
+
+  /** The paths that hold the item of that id. */
+  pathsOf(id: number): string[] {
+    return [...this.items].filter(([, item]) => item.id === id).map(([path]) => path);
+  }
+
+  listing(folder: string): FolderEntry[] {
+    return [...this.items]
+      .filter(([path]) => parentOf(path) === folder)
+      .map(([path, item]) => entryOf(path, item.dir));
+  }
+
+  private step(): void {
+    if (this.failNext()) throw INJECTED;
+  }
+
+  private free(dir: string, name: string): string {
+    const first = `${dir}/${name}`;
+    if (!this.has(first)) return first;
+    const dot = name.lastIndexOf(".");
+    const [stem, ext] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ""];
+    for (let i = 2; ; i++) {
+      const candidate = `${dir}/${stem} (${i})${ext}`;
+      if (!this.has(candidate)) return candidate;
+    }
+  }
+
+  /** Everything at or under a path, as [relative tail, item]. */
+  private tree(path: string): [string, ModelItem][] {
+    return [...this.items]
+      .filter(([p]) => within(p, path))
+      .map(([p, item]) => [p.slice(path.length), item]);
+  }
+
+  /** What the model was asked that the real host would never do. */
+  violations: string[] = [];
+
+  private relocate(from: string, to: string, copy: boolean): void {
+    if (this.has(to)) {
+      this.violations.push(`replace ${to}`);
+      throw "exists";
+    }
+    for (const [tail, item] of this.tree(from)) {
+      if (copy) this.items.set(to + tail, { id: this.nextId++, dir: item.dir, copyOf: item.id });
+      else {
+        this.items.delete(from + tail);
+        this.items.set(to + tail, item);
+      }
+    }
+  }
+
+  /** The host's move engine. */
+  move(paths: readonly string[], destDir: string, exact: readonly string[] = []): MovedItem[] {
+    if (!this.items.get(destDir)?.dir) throw "not-a-folder";
+    const done: MovedItem[] = [];
+    paths.forEach((source, i) => {
+      if (parentOf(source) === destDir) return;
+      const item = this.items.get(source);
+      if (item?.dir && within(destDir, source)) return;
+      this.step();
+      if (!item) throw "No such file or directory (os error 2)";
+      const name = exact[i];
+      const target =
+        name !== undefined && !name.includes("/") && !this.has(`${destDir}/${name}`)
+          ? `${destDir}/${name}`
+          : this.free(destDir, nameOf(source));
+      const copied = deviceOf(source) !== deviceOf(destDir);
+      this.relocate(source, target, copied);
+      done.push({ from: source, to: target, copied });
+    });
+    return done;
+  }
+
+  trashPaths(paths: readonly string[]): void {
+    for (const path of paths) {
+      if (path.startsWith("::")) continue;
+      this.step();
+      const item = this.items.get(path);
+      if (!item) throw "Error during a `trash` operation: not found";
+      for (const [tail, inner] of this.tree(path)) {
+        this.items.delete(path + tail);
+        this.trash.set(inner.id, { path: path + tail, item: inner });
+      }
+    }
+  }
+
+  paste(destDir: string): MovedItem[] {
+    if (!this.clipboard) return [];
+    const { paths, cut } = this.clipboard;
+    if (cut) return this.move(paths, destDir);
+    if (!this.items.get(destDir)?.dir) throw "not-a-folder";
+    const done: MovedItem[] = [];
+    for (const source of paths) {
+      if (this.items.get(source)?.dir && within(destDir, source)) continue;
+      this.step();
+      if (!this.has(source)) throw "No such file or directory (os error 2)";
+      const target = this.free(destDir, nameOf(source));
+      this.relocate(source, target, true);
+      done.push({ from: source, to: target, copied: true });
+    }
+    return done;
+  }
+}
+
+export function entryOf(path: string, dir = false): FolderEntry {
+  const name = nameOf(path);
+  const dot = name.lastIndexOf(".");
+  return {
+    path,
+    label: name,
+    name,
+    ext: !dir && dot > 0 ? name.slice(dot + 1) : "",
+    is_dir: dir,
+    size: 0,
+    modified: 0,
+    virt: false,
+    public: false,
+  };
+}
+
+/** The host commands over the model; every command is asynchronous like the real one. */
+export function modelHost(disk: ModelDisk): FileHost {
+  const later = <T>(work: () => T): Promise<T> => Promise.resolve().then(work);
+  return {
+    move: (paths, destDir, exactName) => later(() => disk.move(paths, destDir, exactName)),
+    trash: (paths) => later(() => (disk.trashPaths(paths), null)),
+    rename: (path, newName) =>
+      later(() => {
+        const target = `${parentOf(path)}/${newName}`;
+        if (disk.has(target)) throw "exists";
+        const item = disk.items.get(path);
+        if (!item) throw "No such file or directory (os error 2)";
+        disk.items.delete(path);
+        disk.items.set(target, item);
+        return target;
+      }),
+    clipboardCopy: (paths, cut) =>
+      later(() => {
+        disk.clipboard = { paths: paths.filter((p) => !p.startsWith("::")), cut };
+        return true;
+      }),
+    clipboardPaste: (destDir) => later(() => disk.paste(destDir)),
+    cursorOverForeign: vi.fn(async () => false),
+    startNativeDrag: vi.fn(async () => null),
+  };
+}
+
+/** A layout store that keeps its document in memory, as the page's store does. */
+export function memoryStore(initial: Partial<LayoutDoc> = {}): DocStore<LayoutDoc> {
+  let value = normalizeLayout(initial);
+  return {
+    get value() {
+      return value;
+    },
+    ready: true,
+    update(change) {
+      change(value);
+    },
+    replace(next) {
+      value = next;
+    },
+    snapshot: () => plainCopy(value),
+  };
+}
+
+/** Notices that are only counted in a list, newest last. */
+export function recordedNotices(): Notices & { texts: string[] } {
+  const texts: string[] = [];
+  const notices: Notices & { texts: string[] } = {
+    texts,
+    showToast: (text) => void texts.push(text),
+    dismiss: () => {},
+    showError: (error) => void texts.push(errorText(error)),
+    toastMoves: (moves) =>
+      void texts.push(`moves: ${moves.map((m) => (m.copied ? "copy" : "move")).join(",")}`),
+  };
+  return notices;
+}
+
+export interface ModelDesk {
+  disk: ModelDisk;
+  access: DeskAccess;
+  layout: DocStore<LayoutDoc>;
+  undo: UndoEntry[];
+  notices: ReturnType<typeof recordedNotices>;
+  /** The portal folders by fence id; a fence is listed once it has one. */
+  portals: Map<string, string>;
+  /** What `tileAt` answers. */
+  tileUnder: { path: string | null };
+  desktopItems: FolderEntry[];
+}
+
+/** A desk of one window over a model disk. */
+export function modelDesk(
+  disk: ModelDisk,
+  fences: FenceRecord[] = [],
+  options: { index?: number; known?: KnownFolders | null } = {},
+): ModelDesk {
+  const layout = memoryStore({ fences });
+  const undo: UndoEntry[] = [];
+  const notices = recordedNotices();
+  const portals = new Map<string, string>();
+  const tileUnder = { path: null as string | null };
+  const known: KnownFolders | null =
+    options.known === undefined
+      ? {
+          desktop: DESKTOP,
+          public_desktop: "",
+          downloads: "",
+          documents: "",
+          pictures: "",
+          home: "/home/ada",
+        }
+      : options.known;
+  const desk: ModelDesk = {
+    disk,
+    layout,
+    undo,
+    notices,
+    portals,
+    tileUnder,
+    desktopItems: disk.listing(DESKTOP),
+    access: {
+      host: modelHost(disk),
+      layout,
+      knownFolders: () => known,
+      index: () => options.index ?? 0,
+      viewport: () => ({ w: 1280, h: 800 }),
+      cell: () => ({ w: 88, h: 92 }),
+      fence: (id) => layout.value.fences.find((f) => f.id === id),
+      portalDir: (id) => portals.get(id) ?? null,
+      fenceItems: (id) => {
+        const fence = layout.value.fences.find((f) => f.id === id);
+        if (!fence) return [];
+        if (fence.kind === "portal") return disk.listing(portals.get(id) ?? "");
+        const byPath = new Map(desk.desktopItems.map((i) => [i.path.toLowerCase(), i]));
+        return fence.items
+          .map((p) => byPath.get(p.toLowerCase()))
+          .filter((i): i is FolderEntry => i !== undefined);
+      },
+      tileAt: (_point: Point) => tileUnder.path,
+      desktopItems: () => desk.desktopItems,
+      reloadDesktop: async () => {
+        if (disk.failNext()) throw INJECTED;
+        desk.desktopItems = disk.listing(DESKTOP);
+      },
+      leftDesktop: (paths) => {
+        desk.desktopItems = withoutPaths(desk.desktopItems, paths);
+      },
+      pushUndo: (entry) => pushUndo(undo, entry),
+      notices,
+    },
+  };
+  return desk;
+}
