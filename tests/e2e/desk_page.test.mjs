@@ -501,7 +501,9 @@ test("a fence moved to the other monitor by one window is shown by the other win
       home: prepared.home,
       env: { ...prepared.env, DISPLAY: server.display },
     });
-    const first = await openDesk(host, "desk-0");
+    // The first window's writes are made as that window with no page of its
+    // open: its page would file the layout under the display arrangement as
+    // it starts, a write that could land after the test's and undo it.
     const second = await openPage(browser, host, "/desk", "desk-1");
     await second.locator("main.desk").waitFor();
     // A fence that stays on the second monitor shows when the write has arrived.
@@ -521,7 +523,6 @@ test("a fence moved to the other monitor by one window is shown by the other win
     // ... then moves it to the other one.
     await writeDoc(host, "layout", layout(1), "desk-0");
     await second.locator('[data-fence="moving"]').waitFor();
-    await first.close();
     await second.close();
   } finally {
     await host?.stop();

@@ -74,16 +74,6 @@ test(
     try {
       // The settings window exists once a page asks for it.
       assert.equal((await command(host, "open_settings")).status, 200);
-      // The desk page files the layout under the display arrangement when it
-      // starts; a layout already filed under it leaves the page nothing to
-      // write, so every change counted below is the test's own.
-      const { value: info } = await command(host, "desk_info");
-      assert.ok(info.setup, JSON.stringify(info));
-      await command(host, "doc_set", {
-        name: "layout",
-        value: { setup: info.setup },
-        broadcast: false,
-      });
       const desk = await openPage(browser, host, "/desk", "desk-0");
       await listenForChanges(desk, host, "desk-0");
       let settings = await openPage(browser, host, "/settings", "settings");
@@ -102,13 +92,16 @@ test(
       }
       const pages = [...new Set([settings, desk])];
 
+      // The pages own "layout" and "settings" and write them themselves; the
+      // documents written here are ones that no page writes, so every change
+      // counted below is the test's own.
       const set = await callFromPage(desk, host, "desk-0", "doc_set", {
-        name: "layout",
+        name: "sample",
         value: { zeta: 1, alpha: { b: 2.5, a: [3, null] } },
       });
       assert.deepEqual(set, { status: 200, value: true });
       const expected =
-        '{"event":"doc-changed","payload":{"name":"layout","value":{"alpha":{"a":[3,null],"b":2.5},"zeta":1},"origin":"desk-0"}}';
+        '{"event":"doc-changed","payload":{"name":"sample","value":{"alpha":{"a":[3,null],"b":2.5},"zeta":1},"origin":"desk-0"}}';
       // Every listening window receives it, the writer's own included.
       for (const page of pages) {
         assert.ok(
@@ -121,14 +114,14 @@ test(
       // invalid name is refused and announced to nobody. A broadcast write
       // after both arrives after anything they would have sent.
       const quiet = await callFromPage(settings, host, otherLabel, "doc_set", {
-        name: "settings",
+        name: "quiet",
         value: { locale: "sv" },
         broadcast: false,
       });
       assert.deepEqual(quiet, { status: 200, value: true });
       // An invalid name is refused and announced to nobody.
       const refused = await callFromPage(desk, host, "desk-0", "doc_set", {
-        name: "Layout",
+        name: "Sample",
         value: 1,
       });
       assert.deepEqual(refused, { status: 200, value: false });
@@ -150,13 +143,13 @@ test(
         });
       }
       const read = await callFromPage(desk, host, "desk-0", "doc_get", {
-        name: "settings",
+        name: "quiet",
       });
       assert.deepEqual(read, { status: 200, value: { locale: "sv" } });
 
       // Written a moment before SIGTERM: in the file when the process has ended.
       await callFromPage(desk, host, "desk-0", "doc_set", {
-        name: "layout",
+        name: "sample",
         value: { last: "word" },
       });
       host.child.kill("SIGTERM");
@@ -164,10 +157,10 @@ test(
       ended = true;
       assert.equal(code, 0);
       assert.equal(
-        readFileSync(documentFile(host, "layout"), "utf8"),
+        readFileSync(documentFile(host, "sample"), "utf8"),
         '{\n  "last": "word"\n}',
       );
-      assert.deepEqual(readDocument(host, "settings"), { locale: "sv" });
+      assert.deepEqual(readDocument(host, "quiet"), { locale: "sv" });
     } finally {
       if (!ended) await host.stop();
       rmSync(host.home, { recursive: true, force: true });
@@ -185,7 +178,9 @@ test(
         const host = await startHost({ env: { LANG: "C" }, home });
         const desk = await openPage(browser, host, "/desk", "desk-0");
         // The page writes as fast as its answers come, each value bigger than
-        // one write of the disk cache, and counts what the host accepted.
+        // one write of the disk cache, and counts what the host accepted. It
+        // writes a document of its own: the desk page files "layout" itself
+        // when it starts, which could be the last write before the kill.
         await desk.evaluate(
           ({ token }) => {
             window.__sent = 0;
@@ -199,7 +194,7 @@ test(
                     "X-Corvastel-Token": token,
                     "X-Corvastel-Label": "desk-0",
                   },
-                  body: JSON.stringify({ name: "layout", value: { n, pad } }),
+                  body: JSON.stringify({ name: "burst", value: { n, pad } }),
                 });
                 window.__sent = n + 1;
               }
@@ -214,7 +209,7 @@ test(
         assert.ok(
           await waitFor(
             async () =>
-              existsSync(documentFile(host, "layout")) &&
+              existsSync(documentFile(host, "burst")) &&
               (await desk.evaluate(() => window.__sent)) > 10,
             { tries: 600 },
           ),
@@ -227,7 +222,7 @@ test(
         await desk.close();
         assert.ok(sentBefore > 10, `the page wrote ${sentBefore} times`);
 
-        const text = readFileSync(documentFile(host, "layout"), "utf8");
+        const text = readFileSync(documentFile(host, "burst"), "utf8");
         const value = JSON.parse(text);
         assert.equal(value.pad.length, 200000);
         assert.ok(
@@ -237,11 +232,11 @@ test(
 
         // A temporary file, stale or planted, is never read.
         writeFileSync(
-          join(dataDir(host), "layout.json.tmp"),
+          join(dataDir(host), "burst.json.tmp"),
           '{"n": -1, "pad": "tmp"}',
         );
         const again = await startHost({ env: { LANG: "C" }, home });
-        const read = await command(again, "doc_get", { name: "layout" });
+        const read = await command(again, "doc_get", { name: "burst" });
         assert.deepEqual(read.value, value);
         await again.stop();
       }
