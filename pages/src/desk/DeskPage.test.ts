@@ -46,7 +46,7 @@ describe("DeskPage", () => {
 
   it("draws the desktop's loose tiles and its fences with their items", async () => {
     host.desktop = [entry({ name: "a.txt" }), entry({ name: "b.txt" }), folder("Work")];
-    layout([groupFence("g", { title: "Papers", x: 400, items: [`${DESKTOP}/B.TXT`] })]);
+    layout([groupFence("g", { title: "Papers", x: 400, items: [`${DESKTOP}/b.txt`] })]);
     const w = await mountDesk();
     expect(tilePaths(w, "loose")).toEqual([`${DESKTOP}/a.txt`, `${DESKTOP}/Work`]);
     expect(tilePaths(w, "g")).toEqual([`${DESKTOP}/b.txt`]);
@@ -160,7 +160,7 @@ describe("DeskPage", () => {
     expect(String(error.mock.calls[0]?.[0])).toContain("widget saknas: chess");
   });
 
-  it("shows the portal's missing folder and an inert crumb for another spelling of the root", async () => {
+  it("shows a portal's missing folder, and its root for a folder named like the root in other letter case, which lies outside it", async () => {
     const root = "/home/ada/Gone";
     layout([
       groupFence("p", { kind: "portal", title: "Gone", portal: { root, sub: root.toUpperCase() } }),
@@ -168,10 +168,9 @@ describe("DeskPage", () => {
     const w = await mountDesk();
     const fence = w.get('[data-fence="p"]');
     expect(fence.get(".empty").text()).toBe("This folder no longer exists");
-    expect(fence.get(".title").text()).toBe("Gone › GONE");
-    await fence.get('button[title="Up one level"]').trigger("click");
-    await settle();
-    expect(host.callsOf("doc_set").filter((a) => a.name === "layout")).toEqual([]);
+    expect(fence.get(".title").text()).toBe("Gone");
+    expect(fence.find('button[title="Up one level"]').exists()).toBe(false);
+    expect(host.callsOf("list_folder").map((a) => a.path)).toEqual([root]);
   });
 
   it.each([

@@ -212,9 +212,9 @@ describe("portals", () => {
       after: `${PORTAL_ROOT}/A`,
     },
     {
-      what: "another spelling of the root stays",
+      what: "a folder named like the root in other letter case, another folder outside it, comes back to the root",
       sub: PORTAL_ROOT.toUpperCase(),
-      after: PORTAL_ROOT.toUpperCase(),
+      after: PORTAL_ROOT,
     },
     { what: "the root itself stays", sub: "", after: "" },
     { what: "a top-level folder goes to the root folder", root: "/", sub: "/etc", after: "/" },
@@ -256,7 +256,7 @@ describe("portals", () => {
 });
 
 describe("host events", () => {
-  it("lists the desktop and the portals whose folders changed, whatever their letter case", async () => {
+  it("lists the desktop and the portals whose folders changed, named exactly as they are", async () => {
     host.listings.set(PORTAL_ROOT, []);
     host.listings.set("/home/ada/Other", []);
     const desk = await makeDesk([
@@ -267,7 +267,12 @@ describe("host events", () => {
     await settle();
     host.calls = [];
     host.desktop = [entry({ name: "new.txt" })];
+    // Folders named like them in other letter case are other folders.
     onFoldersChanged(desk, [DESKTOP.toUpperCase(), PORTAL_ROOT.toLowerCase()]);
+    await settle();
+    expect(host.callsOf("list_folder")).toEqual([]);
+    expect(desk.state.desktopItems.map((i) => i.name)).not.toEqual(["new.txt"]);
+    onFoldersChanged(desk, [DESKTOP, PORTAL_ROOT]);
     await settle();
     expect(host.callsOf("list_folder").map((a) => a.path)).toEqual([PORTAL_ROOT]);
     expect(desk.state.desktopItems.map((i) => i.name)).toEqual(["new.txt"]);

@@ -68,7 +68,17 @@ describe("normalizeLayout", () => {
 
   it.each([
     ["below the root", { root: "/d", sub: "/d/x/y" }, { root: "/d", sub: "/d/x/y" }],
-    ["the root in another case", { root: "/d", sub: "/D" }, { root: "/d", sub: "/D" }],
+    ["within the root", { root: "/d", sub: "/d" }, { root: "/d", sub: "/d" }],
+    [
+      "outside the root, named like it in other letter case",
+      { root: "/d", sub: "/D" },
+      { root: "/d", sub: "/d" },
+    ],
+    [
+      "outside the root, below a folder named like it",
+      { root: "/d", sub: "/D/x" },
+      { root: "/d", sub: "/d" },
+    ],
     ["no sub-folder", { root: "/d", sub: "" }, { root: "/d", sub: "" }],
     ["anywhere below the root folder", { root: "/", sub: "/etc" }, { root: "/", sub: "/etc" }],
     ["outside the root", { root: "/d", sub: "/etc" }, { root: "/d", sub: "/d" }],

@@ -97,12 +97,10 @@ function isPortalFolders(value: unknown): value is PortalFolders {
   return isJsonObject(value) && typeof value.root === "string" && typeof value.sub === "string";
 }
 
-/** Whether a portal's sub-folder is its root or lies below it (letter case aside, as going up). */
+/** Whether a portal's sub-folder is its root or lies below it; paths compare exactly, as Linux names do. */
 function isWithin(sub: string, root: string): boolean {
   if (sub === "") return true;
-  const folder = sub.toLowerCase();
-  const top = root.toLowerCase();
-  return top !== "" && (folder === top || folder.startsWith(top.endsWith("/") ? top : `${top}/`));
+  return root !== "" && (sub === root || sub.startsWith(root.endsWith("/") ? root : `${root}/`));
 }
 
 /** A fence's place, size, display and roll, each of its own type. */

@@ -130,16 +130,16 @@ describe("switchSetup", () => {
 });
 
 describe("renameInLayout", () => {
-  it("follows the old path in fence items in any letter case", () => {
+  it("follows the old path in fence items, and not another file named in other letter case", () => {
     const doc = layout({
       fences: [
-        fence("f", 0, { items: ["/d/Report.PDF", "/d/other"] }),
+        fence("f", 0, { items: ["/d/Report.pdf", "/d/other"] }),
         fence("g", 0, { items: ["/d/report.pdf"] }),
       ],
     });
     expect(renameInLayout(doc, "/d/report.pdf", "/d/Final.pdf")).toBe(doc);
     expect(doc.fences.map((f) => f.items)).toEqual([
-      ["/d/Final.pdf", "/d/other"],
+      ["/d/Report.pdf", "/d/other"],
       ["/d/Final.pdf"],
     ]);
   });

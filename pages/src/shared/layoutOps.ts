@@ -60,14 +60,14 @@ export function switchSetup(layout: LayoutDoc, key: string): boolean {
 }
 
 /**
- * Follows a rename or move of an item: fence members match the old path in
- * any letter case, the loose position only when spelled exactly.
+ * Follows a rename or move of an item: fence members and the loose position
+ * stored under exactly the old path. Paths that differ only in letter case
+ * name other files.
  */
 export function renameInLayout(layout: LayoutDoc, oldPath: string, newPath: string): LayoutDoc {
-  const oldLower = oldPath.toLowerCase();
   for (const fence of layout.fences) {
     fence.items.forEach((item: unknown, i) => {
-      if (typeof item === "string" && item.toLowerCase() === oldLower) fence.items[i] = newPath;
+      if (item === oldPath) fence.items[i] = newPath;
     });
   }
   if (oldPath !== newPath && Object.hasOwn(layout.loose, oldPath)) {

@@ -211,7 +211,6 @@ describe("applyRules", () => {
 
   it.each([
     ["already a member", entry({ path: "/d/a.png" }), ["/d/a.png"]],
-    ["a member in other letter case", entry({ path: "/d/A.PNG" }), ["/d/a.png"]],
     ["a shell item", entry({ path: "::{X}", name: "Bin", ext: "", virt: true, is_dir: true }), []],
   ])("skips an entry that is %s", (_case, item, members) => {
     const layout = layoutOf(
@@ -226,11 +225,20 @@ describe("applyRules", () => {
     const layout = layoutOf(fence("rest", { rule: rule({ catchAll: true }) }));
     const items = [
       entry({ path: "/d/B.txt" }),
-      entry({ path: "/d/b.TXT" }),
+      entry({ path: "/d/B.txt" }),
       entry({ path: "/d/c.txt" }),
     ];
     expect(applyRules(layout, items, NOW)).toBe(2);
     expect(layout.fences[0]?.items).toEqual(["/d/B.txt", "/d/c.txt"]);
+  });
+
+  it("places a file named like a member in other letter case: it is another file", () => {
+    const layout = layoutOf(
+      fence("rest", { rule: rule({ catchAll: true }) }),
+      fence("old", { items: ["/d/a.txt"] }),
+    );
+    expect(applyRules(layout, [entry({ path: "/d/A.txt" })], NOW)).toBe(1);
+    expect(membersOf(layout)).toEqual({ rest: ["/d/A.txt"], old: ["/d/a.txt"] });
   });
 
   it("removes only the loose position spelled as the entry's path", () => {
@@ -247,7 +255,7 @@ describe("applyRules", () => {
         { id: "old", kind: "group", items: ["/d/a.txt", null, 7] },
       ],
     });
-    const items = [entry({ path: "/d/A.TXT" }), entry({ path: "/d/b.txt" })];
+    const items = [entry({ path: "/d/a.txt" }), entry({ path: "/d/b.txt" })];
     expect(applyRules(layout, items, NOW)).toBe(1);
     expect(membersOf(layout)).toEqual({ rest: [null, "/d/b.txt"], old: ["/d/a.txt", null, 7] });
   });

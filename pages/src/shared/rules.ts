@@ -93,13 +93,12 @@ export function applyRules(
 
   const placed = new Set<string>();
   for (const fence of layout.fences) {
-    for (const item of memberPaths(fence)) placed.add(item.toLowerCase());
+    for (const item of memberPaths(fence)) placed.add(item);
   }
 
   let count = 0;
   for (const entry of entries) {
-    const key = entry.path.toLowerCase();
-    if (placed.has(key) || entry.virt) continue;
+    if (placed.has(entry.path) || entry.virt) continue;
 
     const target = agedOnly
       ? ruled.find((fence) => isAged(fence.rule, entry, now))
@@ -112,7 +111,7 @@ export function applyRules(
 
     target.items.push(entry.path);
     delete layout.loose[entry.path];
-    placed.add(key);
+    placed.add(entry.path);
     count += 1;
   }
   return count;

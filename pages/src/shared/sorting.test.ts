@@ -59,7 +59,7 @@ describe("sortEntries", () => {
         entry({ path: "/d/B", label: "B" }),
         entry({ path: "/d/a", label: "a" }),
       ];
-      expect(labels(sortEntries(list, mode, ["/d/a", "/d/missing", "/d/b", "/d/A"]))).toEqual([
+      expect(labels(sortEntries(list, mode, ["/d/a", "/d/missing", "/d/B", "/d/a"]))).toEqual([
         "a",
         "B",
         "y",
@@ -68,6 +68,11 @@ describe("sortEntries", () => {
       ]);
     },
   );
+
+  it("takes a path of the manual order in other letter case for another file", () => {
+    const list = [entry({ path: "/d/b", label: "b" }), entry({ path: "/d/a", label: "a" })];
+    expect(labels(sortEntries(list, "manual", ["/d/B", "/d/a"]))).toEqual(["a", "b"]);
+  });
 
   it("passes over entries of the manual order that are not paths", () => {
     // A fence's stored items may hold anything; only paths take part.

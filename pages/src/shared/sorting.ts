@@ -18,11 +18,9 @@ function manualOrder(order: readonly string[]): (a: SortEntry, b: SortEntry) => 
   const rank = new Map<string, number>();
   // The order is a fence's stored items, which may hold values that are no path.
   order.forEach((path: unknown, i) => {
-    if (typeof path !== "string") return;
-    const key = path.toLowerCase();
-    if (!rank.has(key)) rank.set(key, i);
+    if (typeof path === "string" && !rank.has(path)) rank.set(path, i);
   });
-  const rankOf = (entry: SortEntry) => rank.get(entry.path.toLowerCase()) ?? Infinity;
+  const rankOf = (entry: SortEntry) => rank.get(entry.path) ?? Infinity;
   return (a, b) => {
     const ra = rankOf(a);
     const rb = rankOf(b);

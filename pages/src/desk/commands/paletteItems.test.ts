@@ -18,8 +18,9 @@ describe("paletteItems", () => {
     const items = paletteItems(
       [a, b],
       [
-        groupFence("g1", { title: "First", items: ["/d/a.txt"] }),
-        groupFence("g2", { title: "Last", items: ["/D/A.TXT"] }),
+        groupFence("g1", { title: "First", items: ["/d/A.txt"] }),
+        // Named like a desktop file in other letter case: another file.
+        groupFence("g2", { title: "Last", items: ["/d/a.txt", "/d/B.txt"] }),
         portal,
         far,
       ],
@@ -30,7 +31,7 @@ describe("paletteItems", () => {
       },
     );
     expect(items.map((i) => [i.item.path, i.where])).toEqual([
-      ["/d/A.txt", "Last"],
+      ["/d/A.txt", "First"],
       ["/d/b.txt", "Desktop"],
       ["/data/x.txt", "Data"],
     ]);

@@ -18,14 +18,14 @@ export function paletteItems(
   for (const fence of fences) {
     if (fence.kind !== "group") continue;
     for (const path of fence.items) {
-      if (typeof path === "string") holder.set(path.toLowerCase(), fence.title);
+      if (typeof path === "string") holder.set(path, fence.title);
     }
   }
   const desktop = translate("palette.desktop");
   return [
     ...desktopItems.map((item) => ({
       item,
-      where: holder.get(item.path.toLowerCase()) ?? desktop,
+      where: holder.get(item.path) ?? desktop,
     })),
     ...fencesHere.flatMap((fence) =>
       (portalStates[fence.id]?.items ?? []).map((item) => ({ item, where: fence.title })),

@@ -8,15 +8,15 @@ const sub = folder("Sub");
 const byPath = desktopByPath([a, b, sub]);
 
 describe("fenceItems", () => {
-  it("shows a group's stored paths found on the desktop, in any letter case, in manual order", () => {
-    const fence = groupFence("g", { items: [b.path.toUpperCase(), "/gone/x.txt", a.path] });
+  it("shows a group's stored paths found on the desktop, in manual order", () => {
+    const fence = groupFence("g", { items: [b.path, "/gone/x.txt", a.path] });
     expect(fenceItems(fence, byPath, undefined).map((i) => i.name)).toEqual(["b.txt", "a.txt"]);
     // The missing path stays stored.
     expect(fence.items).toHaveLength(3);
   });
 
-  it("shows an item stored twice in two spellings once", () => {
-    const fence = groupFence("g", { items: [a.path, a.path.toUpperCase()] });
+  it("shows an item stored twice once", () => {
+    const fence = groupFence("g", { items: [a.path, a.path] });
     expect(fenceItems(fence, byPath, undefined)).toEqual([a]);
   });
 
@@ -40,10 +40,10 @@ describe("fenceItems", () => {
     expect(fenceItems(widget, byPath, undefined)).toEqual([]);
   });
 
-  it("counts only group fences' members as grouped, found in any letter case", () => {
+  it("counts only group fences' members as grouped", () => {
     const grouped = groupedPaths(
       [
-        groupFence("g", { items: [a.path.toUpperCase(), "/gone/x.txt", 7 as unknown as string] }),
+        groupFence("g", { items: [a.path, "/gone/x.txt", 7 as unknown as string] }),
         groupFence("p", { kind: "portal", items: [b.path] }),
       ],
       byPath,
@@ -59,7 +59,9 @@ describe("fenceItems", () => {
       { stored: [a.path], shows: ["a.txt"], grouped: [a.path] },
       { stored: [upper.path], shows: ["A.txt"], grouped: [upper.path] },
       { stored: [a.path, upper.path], shows: ["a.txt", "A.txt"], grouped: [a.path, upper.path] },
-      { stored: [a.path.toUpperCase()], shows: ["a.txt"], grouped: [a.path] },
+      // A path in another letter case names neither, though it looks like them.
+      { stored: [a.path.toUpperCase()], shows: [], grouped: [] },
+      { stored: ["/home/ada/Desktop/B.txt"], shows: [], grouped: [] },
     ])("a fence holding $stored shows $shows and leaves the other on the desk", (c) => {
       const fence = groupFence("g", { items: c.stored });
       expect(fenceItems(fence, both, undefined).map((i) => i.name)).toEqual(c.shows);

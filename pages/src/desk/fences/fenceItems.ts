@@ -2,26 +2,19 @@ import { memberPaths, sortEntries, type FenceRecord, type FolderEntry } from "..
 import type { PortalState } from "../state/deskState";
 
 /**
- * The desktop items by exact path, and by lower-cased path where that names
- * no item exactly; of two spellings the first wins. Linux keeps "a.txt" and
- * "A.txt" apart, so a path finds its own item before one in another case.
+ * The desktop items by path. Paths are compared exactly, as the file system
+ * compares names: "a.txt" and "A.txt" are two files.
  */
 export function desktopByPath(items: readonly FolderEntry[]): Map<string, FolderEntry> {
-  const byPath = new Map<string, FolderEntry>();
-  for (const item of items) byPath.set(item.path, item);
-  for (const item of items) {
-    const key = item.path.toLowerCase();
-    if (!byPath.has(key)) byPath.set(key, item);
-  }
-  return byPath;
+  return new Map(items.map((item) => [item.path, item]));
 }
 
-/** The desktop item a stored path names: the one of that exact path, else one in another letter case. */
+/** The desktop item a stored path names. */
 export function findOnDesktop(
   byPath: ReadonlyMap<string, FolderEntry>,
   path: string,
 ): FolderEntry | undefined {
-  return byPath.get(path) ?? byPath.get(path.toLowerCase());
+  return byPath.get(path);
 }
 
 /**
@@ -60,7 +53,7 @@ export function fenceItems(
     const seen = new Set<FolderEntry>();
     for (const path of order) {
       const item = findOnDesktop(byPath, path);
-      // One item stored twice in two spellings is still one tile.
+      // One item stored twice is still one tile.
       if (item && !seen.has(item)) {
         seen.add(item);
         found.push(item);

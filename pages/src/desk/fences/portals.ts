@@ -11,7 +11,7 @@ export function currentFolder(fence: FenceRecord): string | undefined {
 
 /**
  * Whether the header shows the crumb and the "‹" button: the portal stands in
- * a subfolder spelled differently from its root, even if only in letter case.
+ * a subfolder below its root.
  */
 export function hasCrumb(fence: FenceRecord): boolean {
   const portal = fence.portal;
@@ -23,14 +23,10 @@ export function hasCrumb(fence: FenceRecord): boolean {
   );
 }
 
-/** Whether going up leaves the subfolder: it is another folder than the root, letter case aside. */
+/** Whether going up leaves the subfolder: it is another folder than the root. */
 export function canGoUp(fence: FenceRecord): boolean {
   const portal = fence.portal;
-  return (
-    portal !== undefined &&
-    Boolean(portal.sub) &&
-    portal.sub.toLowerCase() !== portal.root.toLowerCase()
-  );
+  return portal !== undefined && Boolean(portal.sub) && portal.sub !== portal.root;
 }
 
 function isRealFolder(item: FolderEntry): boolean {

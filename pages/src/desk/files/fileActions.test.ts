@@ -132,6 +132,17 @@ describe("delete", () => {
     expect(desk.undo).toEqual([]);
   });
 
+  it("leaves a file named like the deleted one in other letter case in its fence", async () => {
+    const { desk, state, d } = setup();
+    d.add(`${DESKTOP}/A.txt`);
+    desk.layout.value.fences[0]!.items = [`${DESKTOP}/a.txt`, `${DESKTOP}/A.txt`];
+    desk.layout.value.loose[`${DESKTOP}/b.txt`] = { m: 0, x: 1, y: 1 };
+    setSelection(state, [`${DESKTOP}/a.txt`]);
+    await trashSelection(desk.access, state);
+    expect(d.has(`${DESKTOP}/A.txt`)).toBe(true);
+    expect(desk.layout.value.fences[0]?.items).toEqual([`${DESKTOP}/A.txt`]);
+  });
+
   it("that fails part-way forgets only what went to the Recycle Bin", async () => {
     const { desk, state, d } = setup();
     desk.layout.value.fences[0]!.items = [`${DESKTOP}/a.txt`, `${DESKTOP}/b.txt`];

@@ -49,16 +49,19 @@ describe("tiles dropped on the bare desk", () => {
 });
 
 describe("forgetting paths", () => {
-  it("removes them from every fence in any letter case and their exact loose places", () => {
+  it("removes them from every fence and their loose places, and never a file named in other letter case", () => {
     const layout = normalizeLayout({
       fences: [
-        groupFence("g1", { items: ["/d/A.txt", "/d/b.txt"] }),
-        groupFence("g2", { items: ["/d/a.TXT", "/d/c.txt"] }),
+        groupFence("g1", { items: ["/d/A.txt", "/d/a.txt", "/d/b.txt"] }),
+        groupFence("g2", { items: ["/d/a.TXT", "/d/c.txt", "/d/a.txt"] }),
       ],
       loose: { "/d/a.txt": { m: 0, x: 1, y: 2 }, "/d/A.TXT": { m: 0, x: 3, y: 4 } },
     });
     forgetPaths(layout, ["/d/a.txt"]);
-    expect(layout.fences.map((f) => f.items)).toEqual([["/d/b.txt"], ["/d/c.txt"]]);
+    expect(layout.fences.map((f) => f.items)).toEqual([
+      ["/d/A.txt", "/d/b.txt"],
+      ["/d/a.TXT", "/d/c.txt"],
+    ]);
     expect(Object.keys(layout.loose)).toEqual(["/d/A.TXT"]);
   });
 
@@ -88,7 +91,12 @@ describe("whether an item lies in the desktop folders", () => {
   it.each([
     ["a shell item", "::{645FF040-5081-101B-9EC6-08002B30309D}", known, true],
     ["a file in the Desktop folder", "/home/ada/Desktop/a.txt", known, true],
-    ["letter case ignored", "/home/ada/desktop/a.txt", known, true],
+    [
+      "a file in a folder named like the Desktop in other letter case",
+      "/home/ada/desktop/a.txt",
+      known,
+      false,
+    ],
     ["a file in the Public Desktop folder", "/srv/Public Desktop/b.txt", known, true],
     ["a file below the Desktop folder", "/home/ada/Desktop/sub/a.txt", known, false],
     ["a file elsewhere", "/home/ada/Downloads/a.txt", known, false],

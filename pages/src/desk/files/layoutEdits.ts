@@ -8,17 +8,20 @@ import {
   type Size,
 } from "../../shared";
 
+// Paths are compared exactly, as the file system compares names: "a.txt"
+// and "A.txt" are two files, and one's change never touches the other's
+// place.
+
 /**
- * Removes the paths from every fence's members (any letter case) and drops
- * the loose positions stored under exactly those paths. Changes the layout in
- * place and returns it.
+ * Removes the paths from every fence's members and drops the loose positions
+ * stored under them. Changes the layout in place and returns it.
  */
 export function forgetPaths(layout: LayoutDoc, paths: readonly string[]): LayoutDoc {
   if (paths.length === 0) return layout;
-  const lower = new Set(paths.map((p) => p.toLowerCase()));
+  const gone = new Set(paths);
   for (const fence of layout.fences) {
     fence.items = fence.items.filter(
-      (item: unknown) => typeof item !== "string" || !lower.has(item.toLowerCase()),
+      (item: unknown) => typeof item !== "string" || !gone.has(item),
     );
   }
   for (const path of paths) {
@@ -27,13 +30,13 @@ export function forgetPaths(layout: LayoutDoc, paths: readonly string[]): Layout
   return layout;
 }
 
-/** The listed items without those of the given paths, in any letter case. */
+/** The listed items without those of the given paths. */
 export function withoutPaths<T extends { path: string }>(
   items: readonly T[],
   paths: readonly string[],
 ): T[] {
-  const lower = new Set(paths.map((p) => p.toLowerCase()));
-  return items.filter((item) => !lower.has(item.path.toLowerCase()));
+  const gone = new Set(paths);
+  return items.filter((item) => !gone.has(item.path));
 }
 
 /**
@@ -44,10 +47,8 @@ export function withoutPaths<T extends { path: string }>(
 export function isOnDesktopFolder(path: string, known: KnownFolders | null): boolean {
   if (path.startsWith("::")) return true;
   if (!known) return false;
-  const parent = parentDir(path).toLowerCase();
-  return [known.desktop, known.public_desktop].some(
-    (folder) => folder !== "" && folder.toLowerCase() === parent,
-  );
+  const parent = parentDir(path);
+  return [known.desktop, known.public_desktop].some((folder) => folder !== "" && folder === parent);
 }
 
 /** Tiles dropped on the bare desk: this many to a row. */
@@ -79,10 +80,9 @@ export function deskPlacement(point: Point, count: number, cell: Size, viewport:
   return places;
 }
 
-/** The stored-members position of `anchor` in a fence, any letter case; -1 when absent. */
+/** The stored-members position of `anchor` in a fence; -1 when absent. */
 export function memberIndex(items: readonly unknown[], anchor: string): number {
-  const lower = anchor.toLowerCase();
-  return items.findIndex((item) => typeof item === "string" && item.toLowerCase() === lower);
+  return items.indexOf(anchor);
 }
 
 /**

@@ -45,7 +45,7 @@ describe("autoSort", () => {
   it("takes neither the Recycle Bin nor items of group fences, and keeps the bin's cell free", () => {
     const held = img("held");
     const items = [bin, held, folder("f1"), folder("f2")];
-    const f = sortFixture(items, { fences: [ruleFence("g", {}, [held.path.toUpperCase()])] });
+    const f = sortFixture(items, { fences: [ruleFence("g", {}, [held.path])] });
 
     autoSort(f.access);
 

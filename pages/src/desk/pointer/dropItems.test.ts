@@ -180,6 +180,29 @@ describe("a drop on the bare desk", () => {
   }
 });
 
+// Linux keeps folder and file names that differ only in letter case apart:
+// "~/desktop" is a folder of its own, not the Desktop.
+describe("a drop from a folder named like the Desktop in other letter case", () => {
+  const LOWER = "/home/ada/desktop";
+  it.each([
+    ["the bare desk", "desk"],
+    ["a group fence", "fence:g"],
+  ])("onto %s moves the file into the Desktop folder and shows it", async (_, target) => {
+    const d = disk();
+    d.add(LOWER, true);
+    d.add(`${LOWER}/note.txt`);
+    const desk = modelDesk(d, [groupFence("g")]);
+    await dropItems(desk.access, target, [`${LOWER}/note.txt`], "external", POINT);
+    expect(d.has(`${DESKTOP}/note.txt`)).toBe(true);
+    expect(d.has(`${LOWER}/note.txt`)).toBe(false);
+    const stored =
+      target === "desk" ? Object.keys(desk.layout.value.loose) : desk.layout.value.fences[0]?.items;
+    expect(stored).toEqual([`${DESKTOP}/note.txt`]);
+    expect(desk.desktopItems.map((i) => i.path)).toContain(`${DESKTOP}/note.txt`);
+    expect(desk.notices.texts).toEqual(["moves: move"]);
+  });
+});
+
 describe("drops that do nothing", () => {
   it.each([
     ["the folders are not known", "desk", [`${DESKTOP}/a.txt`], null],

@@ -194,13 +194,13 @@ export function reorderInFence(
   const fence = a.fence(fenceId);
   if (!fence || fence.kind !== "group") return;
   const under = a.tileAt(point);
-  const dragged = new Set(paths.map((p) => p.toLowerCase()));
-  if (under === null || dragged.has(under.toLowerCase())) return;
+  const dragged = new Set(paths);
+  if (under === null || dragged.has(under)) return;
 
   const before = a.layout.snapshot();
   const shown = a.fenceItems(fenceId).map((item) => item.path);
-  const rest = shown.filter((p) => !dragged.has(p.toLowerCase()));
-  const at = rest.findIndex((p) => p.toLowerCase() === under.toLowerCase());
+  const rest = shown.filter((p) => !dragged.has(p));
+  const at = rest.indexOf(under);
   const items = at < 0 ? [...rest, ...paths] : [...rest.slice(0, at), ...paths, ...rest.slice(at)];
   a.layout.update((layout) => {
     const stored = layout.fences.find((f) => f.id === fenceId);

@@ -19,7 +19,7 @@ export interface InteractionOps {
   itemsOf(container: Container): FolderEntry[];
   /** Everything this window shows: the loose tiles, then each fence's items. */
   visibleItems(): FolderEntry[];
-  /** The desktop item of a path (any letter case), else a portal item of exactly that path. */
+  /** The desktop item of a path, else a portal item of that path. */
   findItem(path: string): FolderEntry | undefined;
   dropTargetAt(x: number, y: number, dragged: readonly string[]): DropTarget;
   dropItems(

@@ -10,16 +10,12 @@ import type { Desk } from "../state/deskOps";
  */
 export async function reloadDesktop({ state, view, ops }: Desk): Promise<void> {
   const before =
-    state.desktopItems.length > 0
-      ? new Set(state.desktopItems.map((item) => item.path.toLowerCase()))
-      : null;
+    state.desktopItems.length > 0 ? new Set(state.desktopItems.map((item) => item.path)) : null;
   const items = await hostApi.listDesktop();
   // The listing is replaced whole, never changed in place: no need to watch inside it.
   state.desktopItems = markRaw(items);
   if (!before || !view.monitor.value.primary || !state.layout.ready) return;
   const loose = state.layout.value.loose;
-  const fresh = items.filter(
-    (item) => !before.has(item.path.toLowerCase()) && !Object.hasOwn(loose, item.path),
-  );
+  const fresh = items.filter((item) => !before.has(item.path) && !Object.hasOwn(loose, item.path));
   if (fresh.length > 0) ops.sortNewFiles(fresh);
 }

@@ -2,12 +2,12 @@ import { hostApi, type SystemState } from "../../shared";
 import type { Desk } from "../state/deskOps";
 
 /**
- * A folder's path for comparison: without letter case, as the watcher may
- * spell it either way, and without trailing separators, which the watcher
- * never gives (a folder stored as "/a/b/" is reported as "/a/b").
+ * A folder's path for comparison: exactly as spelled (the file system keeps
+ * "desktop" and "Desktop" apart), without trailing separators, which the
+ * watcher never gives (a folder stored as "/a/b/" is reported as "/a/b").
  */
 function folderKey(path: string): string {
-  return (path.replace(/\/+$/, "") || (path === "" ? "" : "/")).toLowerCase();
+  return path.replace(/\/+$/, "") || (path === "" ? "" : "/");
 }
 
 /**

@@ -304,9 +304,9 @@ export function modelDesk(
         const fence = layout.value.fences.find((f) => f.id === id);
         if (!fence) return [];
         if (fence.kind === "portal") return disk.listing(portals.get(id) ?? "");
-        const byPath = new Map(desk.desktopItems.map((i) => [i.path.toLowerCase(), i]));
+        const byPath = new Map(desk.desktopItems.map((i) => [i.path, i]));
         return fence.items
-          .map((p) => byPath.get(p.toLowerCase()))
+          .map((p) => byPath.get(p))
           .filter((i): i is FolderEntry => i !== undefined);
       },
       tileAt: (_point: Point) => tileUnder.path,

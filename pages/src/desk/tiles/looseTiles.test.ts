@@ -93,12 +93,12 @@ describe("looseTiles", () => {
     expect(at(tiles)).toEqual(shown ? [["a.txt", 500, 300]] : []);
   });
 
-  it("leaves out grouped items in any letter case, and finds stored positions only by exact path", () => {
+  it("leaves out grouped items and finds stored positions by exact path, as the file system names them", () => {
     const grouped = groupedPaths(
-      [groupFence("g", { items: [a.path.toUpperCase()] })],
+      [groupFence("g", { items: [a.path, b.path.toUpperCase()] })],
       desktopByPath([a, b, c]),
     );
-    const loose = { [b.path.toUpperCase()]: { m: 0, x: 500, y: 300 } };
+    const loose = { [c.path.toUpperCase()]: { m: 0, x: 500, y: 300 } };
     const tiles = looseTiles(inputs({ grouped, loose }));
     expect(at(tiles)).toEqual([
       ["b.txt", 12, 12],
