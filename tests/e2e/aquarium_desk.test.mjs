@@ -32,7 +32,7 @@ after(async () => {
   await browser?.close();
 });
 
-function seed(home) {
+function seed(home, change = {}) {
   const dir = join(home, "config", APP_ID);
   mkdirSync(dir, { recursive: true });
   const fence = {
@@ -69,6 +69,7 @@ function seed(home) {
     created: CREATED,
     pearls: 12,
     fish,
+    ...change,
   };
   writeFileSync(join(dir, `game-${FENCE}.json`), JSON.stringify(game));
   return join(dir, `game-${FENCE}.json`);
@@ -164,6 +165,64 @@ test(
       await page.close();
       await host.stop();
     } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  },
+);
+
+test(
+  "the fence's tank carries on from the enlarged tank's last moment",
+  { timeout: 300_000 },
+  async () => {
+    const home = mkdtempSync(join(tmpdir(), "corvastel-aquarium-collapse-"));
+    const file = seed(home, { water: 0.3, algae: 0.5 });
+    writeFileSync(
+      join(home, "config", APP_ID, "settings.json"),
+      JSON.stringify({ welcomed: true }),
+    );
+    const host = await startHost({ home, env: { LANG: "C" } });
+    try {
+      const page = await openDesk(host);
+      await page.getByRole("button", { name: "Enlarge aquarium" }).click();
+      const overlay = page.getByRole("dialog", { name: "Akvarium" });
+      await overlay
+        .locator(".aquarium.expanded canvas.scene")
+        .waitFor({ timeout: 60_000 });
+      await overlay.getByRole("tab", { name: "Tank" }).click();
+      await overlay.getByRole("button", { name: "Change water" }).waitFor();
+      // Two cares and the close in one go: the first may be saved at once,
+      // the second is saved only as the enlarged tank closes (saves come at
+      // most once a second).
+      const closed = await page.evaluate(() => {
+        const button = (name) =>
+          [...document.querySelectorAll(".aquarium.expanded button")].find(
+            (b) => b.textContent.trim() === name,
+          );
+        button("Clean the glass").click();
+        button("Change water").click();
+        document
+          .querySelector(".aquarium.expanded aside .aquarium-close")
+          .click();
+        return Date.now();
+      });
+      await page
+        .locator(".aquarium.compact canvas.scene")
+        .waitFor({ timeout: 60_000 });
+      // The fence's tank saves at least every 5 seconds: wait for a save it
+      // made well after the close.
+      assert.ok(
+        await waitFor(() => (readGame(file)?.lastSeen ?? 0) > closed + 6_000, {
+          tries: 240,
+          delay: 250,
+        }),
+        "the fence's tank saves",
+      );
+      const saved = readGame(file);
+      assert.ok(saved.water > 0.9, `the fresh water is kept (${saved.water})`);
+      assert.ok(saved.algae < 0.01, `the clean glass is kept (${saved.algae})`);
+      await page.close();
+    } finally {
+      await host.stop();
       rmSync(home, { recursive: true, force: true });
     }
   },

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { mount, type VueWrapper } from "@vue/test-utils";
-import { defineComponent, h, nextTick } from "vue";
+import { defineComponent, h, nextTick, onBeforeUnmount } from "vue";
 import { entry, folder, groupFence } from "../shared/testFixtures";
 import type { FenceRecord } from "../shared";
 import DeskPage from "./DeskPage.vue";
@@ -287,13 +287,50 @@ const CountingGame = defineComponent({
   },
 });
 
+// A game that, like the real ones, saves its latest moves only as it goes.
+const SavingAsItGoes = defineComponent({
+  props: ["mode", "initialState", "onsave", "onexpand", "oncollapse"],
+  setup(props) {
+    const start = (props.initialState as { n?: number } | null)?.n ?? 0;
+    let n = start;
+    onBeforeUnmount(() => props.onsave({ n }));
+    return () =>
+      h("div", { class: `game ${props.mode}` }, [
+        h("span", { class: "start" }, String(start)),
+        h("button", { class: "play", onClick: () => n++ }),
+        h("button", { class: "expand", onClick: () => props.onexpand?.() }),
+        h("button", { class: "collapse", onClick: () => props.oncollapse?.() }),
+      ]);
+  },
+});
+
 describe("widget fences", () => {
   const modules = GAME_MODULES as Record<string, GameLoader>;
   beforeEach(() => {
     modules.counting = async () => ({ default: CountingGame });
+    modules.saving = async () => ({ default: SavingAsItGoes });
   });
   afterEach(() => {
     delete modules.counting;
+    delete modules.saving;
+  });
+
+  it("starts each view where the one that closed left off, enlarged and back", async () => {
+    host.documents.set("game-w", { n: 5 });
+    layout([groupFence("w", { kind: "widget", widget: "saving" as "aquarium", title: "Fish" })]);
+    const w = await mountDesk();
+    const play = async (times: number) => {
+      for (let i = 0; i < times; i++) await w.get(".game .play").trigger("click");
+    };
+    expect(w.get(".game.compact .start").text()).toBe("5");
+    await play(2);
+    await w.get(".game .expand").trigger("click");
+    await settle();
+    expect(w.get(".game.expanded .start").text()).toBe("7");
+    await play(3);
+    await w.get(".game .collapse").trigger("click");
+    await settle();
+    expect(w.get(".game.compact .start").text()).toBe("10");
   });
 
   it("runs a game once: expanded over the window, then compact again from its last save", async () => {

@@ -1,4 +1,4 @@
-import type { InjectionKey } from "vue";
+import { nextTick, type InjectionKey } from "vue";
 import { hostApi } from "../../shared";
 
 /**
@@ -23,6 +23,10 @@ export function createGameSaves(): GameSaves {
   const cache = new Map<string, unknown>();
   return {
     async load(id) {
+      // A view that closes in the same update as this one opens (the enlarged
+      // game giving way to the fence's) saves as it goes, after the opening
+      // view has asked: the cache is read once that update is over.
+      await nextTick();
       if (cache.has(id)) return cache.get(id);
       return (await hostApi.docGet(gameDocName(id))) ?? null;
     },
