@@ -1,7 +1,7 @@
 import { inProductView } from "./invoke";
 
 export { invoke, invokeOperation, type CommandArgs } from "./invoke";
-export { listen, type UnlistenFn, type HostEvent } from "./events";
+export { listen, onEventsResumed, type UnlistenFn, type HostEvent } from "./events";
 export { currentLabel, getVersion } from "./app";
 export { bootInfo } from "./boot";
 export {

@@ -1,6 +1,6 @@
 import { ref, type Ref } from "vue";
 import { currentLabel, listen } from "../platform";
-import { askUntilAnswered } from "./askAgain";
+import { askUntilAnswered } from "../platform/askAgain";
 import { hostApi } from "./hostApi";
 import { plainCopy } from "./json";
 import type { DocChange } from "./types";
