@@ -7,6 +7,7 @@ import type { FenceRecord } from "../shared";
 import DeskPage from "./DeskPage.vue";
 import { GAME_MODULES, type GameLoader } from "./gameHost/gameModules";
 import { DESKTOP, deskInfo, host, settle } from "./testing/testHost";
+import { MAX_DRAWN_FENCES } from "./fences/drawnFences";
 
 vi.mock("../platform", async () => (await import("./testing/testHost")).platformMock);
 
@@ -149,6 +150,32 @@ describe("DeskPage", () => {
     expect(layerOf('[data-fence="g"]').classList.contains("hidden")).toBe(true);
     expect(layerOf('[data-fence="w"]').classList.contains("hidden")).toBe(false);
     expect(w.get('[data-fence="w"]').attributes("data-drop")).toBeUndefined();
+  });
+
+  it("builds only the fences in the window, and lists only their portals, from a layout of ten thousand", async () => {
+    host.desktop = [entry({ name: "a.txt" })];
+    host.listings.set("/home/ada/Work", []);
+    const fences = Array.from({ length: 10_000 }, (_, i) =>
+      i % 2 === 0
+        ? groupFence(`in${i}`, { x: (i * 37) % 1000, y: (i * 53) % 500, w: 200, h: 150 })
+        : groupFence(`out${i}`, {
+            kind: "portal",
+            portal: { root: "/home/ada/Work", sub: "/home/ada/Work" },
+            x: 3000,
+            y: 100,
+          }),
+    );
+    layout(fences);
+    const w = await mountDesk();
+    const built = w.findAll("[data-fence]").map((f) => f.attributes("data-fence"));
+    expect(built).toEqual(
+      fences
+        .filter((f) => f.id.startsWith("in"))
+        .slice(-MAX_DRAWN_FENCES)
+        .map((f) => f.id),
+    );
+    expect(tilePaths(w, "loose")).toEqual([`${DESKTOP}/a.txt`]);
+    expect(host.callsOf("list_folder")).toEqual([]);
   });
 
   it("shows a warning for a game kind that does not exist", async () => {

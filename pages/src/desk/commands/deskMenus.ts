@@ -108,7 +108,7 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
       }),
     refresh: () => {
       void ops.reloadDesktop().catch(() => {});
-      for (const fence of view.fencesHere.value) void ops.listPortal(fence);
+      for (const fence of view.fencesDrawn.value) void ops.listPortal(fence);
     },
     systemMenu: (point) => void hostApi.shellMenu([], point.x, point.y).catch(() => null),
     openSettings: () => void hostApi.openSettings().catch(() => null),

@@ -105,7 +105,7 @@ export function followPortals({ state, view, ops }: Desk): WatchStopHandle {
   const pending = new Map<string, string>();
   return watch(
     () =>
-      view.fencesHere.value.map(
+      view.fencesDrawn.value.map(
         (fence) => [fence, currentFolder(fence), state.portalStates[fence.id]?.dir] as const,
       ),
     (entries) => {

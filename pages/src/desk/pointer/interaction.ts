@@ -58,7 +58,7 @@ export function createInteractionOps(desk: Desk): InteractionOps {
     itemsOf,
     visibleItems: () => [
       ...itemsOf(LOOSE),
-      ...view.fencesHere.value.flatMap((fence) => itemsOf(fence.id)),
+      ...view.fencesDrawn.value.flatMap((fence) => itemsOf(fence.id)),
     ],
     findItem(path) {
       const onDesktop = findOnDesktop(view.desktopByPath.value, path);

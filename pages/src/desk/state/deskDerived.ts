@@ -12,6 +12,7 @@ import type { DeskState } from "./deskState";
 import { desktopByPath, fenceItems, groupedPaths } from "../fences/fenceItems";
 import { looseTiles, uncoveredTiles, type LooseTile } from "../tiles/looseTiles";
 import { fencesShownHere, type Monitor } from "../tiles/visibility";
+import { fencesToDraw } from "../fences/drawnFences";
 
 /** The values the desk page derives from its state; each follows it at once. */
 export interface DeskDerived {
@@ -25,6 +26,12 @@ export interface DeskDerived {
   iconSize: ComputedRef<IconSize>;
   cell: ComputedRef<Size>;
   fencesHere: ComputedRef<FenceRecord[]>;
+  /**
+   * The fences of `fencesHere` that this window builds: all of them, unless a
+   * layout holds more than a screen can (see fences/drawnFences.ts). Only
+   * these are drawn, listed, searched and acted on.
+   */
+  fencesDrawn: ComputedRef<readonly FenceRecord[]>;
   desktopByPath: ComputedRef<Map<string, FolderEntry>>;
   groupedPaths: ComputedRef<Set<string>>;
   /** What each fence of the layout shows, by fence id. */
@@ -62,6 +69,7 @@ export function createDeskDerived(state: DeskState): DeskDerived {
   const iconSize = computed(() => validIconSize(state.settings.value.iconSize));
   const cell = computed<Size>(() => ({ ...TILE_CELL[iconSize.value] }));
   const fencesHere = computed(() => fencesShownHere(state.layout.value.fences, monitor.value));
+  const fencesDrawn = computed(() => fencesToDraw(fencesHere.value, state.viewport));
   const byPath = computed(() => desktopByPath(state.desktopItems));
   const grouped = computed(() => groupedPaths(state.layout.value.fences, byPath.value));
   // A fence whose items are the same keeps its list, so that a change of one
@@ -97,6 +105,7 @@ export function createDeskDerived(state: DeskState): DeskDerived {
     iconSize,
     cell,
     fencesHere,
+    fencesDrawn,
     desktopByPath: byPath,
     groupedPaths: grouped,
     fenceItemsById,

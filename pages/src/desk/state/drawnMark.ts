@@ -46,7 +46,7 @@ export function markFirstDraw({ state, view }: Desk): void {
     () =>
       view.ready.value &&
       state.desktopItems.length > 0 &&
-      view.fencesHere.value.every((fence) => !fence.portal || state.portalStates[fence.id]),
+      view.fencesDrawn.value.every((fence) => !fence.portal || state.portalStates[fence.id]),
     async (drawn) => {
       if (!drawn) return;
       stop();

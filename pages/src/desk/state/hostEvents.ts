@@ -34,7 +34,7 @@ export function onFoldersChanged({ state, view, ops }: Desk, paths: readonly str
   if (desktops.some((dir) => changed.has(folderKey(dir)))) {
     ops.reloadDesktop().catch(() => {});
   }
-  for (const fence of view.fencesHere.value) {
+  for (const fence of view.fencesDrawn.value) {
     const portal = state.portalStates[fence.id];
     if (portal && changed.has(folderKey(portal.dir))) void ops.listPortal(fence);
   }

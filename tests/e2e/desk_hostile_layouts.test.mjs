@@ -1,0 +1,52 @@
+// The desk page against layouts a user never made (planted in the store, or
+// grown by a fault) and against keys pressed on a desk that shows nothing:
+// the real host, a real Desktop folder, the page in Chromium.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { fence, openDesk, portal } from "./support/desk.mjs";
+
+// The most fences one window builds (the page's own limit).
+const MAX_DRAWN_FENCES = 100;
+
+test("a layout of 10,000 fences shows the desk with the fences in the window, the last ones on top", async (t) => {
+  const inWindow = [];
+  const { page } = await openDesk(t, {
+    files: ["a.txt", "b.txt"],
+    fences: (home) =>
+      Array.from({ length: 10_000 }, (_, i) => {
+        if (i % 2 === 1)
+          return portal(`far${i}`, join(home, "Desktop"), { x: 4000, y: 40 });
+        const made = fence(`near${i}`, {
+          x: 300 + ((i * 37) % 700),
+          y: (i * 53) % 400,
+          w: 200,
+          h: 150,
+          items: [join(home, "Desktop", "b.txt")],
+        });
+        inWindow.push(made.id);
+        return made;
+      }),
+  });
+  const built = await page.evaluate(() =>
+    [...document.querySelectorAll("[data-fence]")].map((f) => ({
+      id: f.getAttribute("data-fence"),
+      inWindow: (() => {
+        const r = f.getBoundingClientRect();
+        return (
+          r.right > 0 &&
+          r.bottom > 0 &&
+          r.left < innerWidth &&
+          r.top < innerHeight
+        );
+      })(),
+    })),
+  );
+  assert.deepEqual(
+    built.map((f) => f.id),
+    inWindow.slice(-MAX_DRAWN_FENCES),
+  );
+  assert.ok(built.every((f) => f.inWindow));
+  // The desktop's loose file is there too, beside the Trash.
+  await page.locator('[data-container="loose"][data-path$="/a.txt"]').waitFor();
+});
