@@ -100,6 +100,41 @@ describe("Palette", () => {
     expect(closed).toBe(1);
   });
 
+  it("a file listed twice (a portal on the Desktop) shows the rows of each query, at most 8, and the top row opens what it shows", async () => {
+    const names = ["apple", "banana", "cherry", "date", "elder", "fig", "grape", "berry", "bean"];
+    const twice = ["Desktop", "Desk"].flatMap((where) =>
+      names.map((label) => ({ item: entry({ path: `/d/${label}.txt`, label }), where })),
+    );
+    const palette = () =>
+      mount(Palette, {
+        props: {
+          items: twice,
+          onOpen: (item: FolderEntry, ctrl: boolean) => opened.push([item.label, ctrl]),
+          onClose: () => closed++,
+        },
+        attachTo: document.body,
+      });
+    // What a palette opened afresh shows for the query.
+    async function freshRows(query: string): Promise<string[]> {
+      const fresh = palette();
+      await fresh.get("input").setValue(query);
+      const shown = fresh.findAll(".row").map((row) => row.text());
+      fresh.unmount();
+      return shown;
+    }
+    wrapper = palette();
+    await nextTick();
+    for (const query of ["a", "ap", "a", "", "b", "be", "b"]) {
+      await wrapper.get("input").setValue(query);
+      const shown = wrapper.findAll(".row").map((row) => row.text());
+      expect(shown, query).toEqual(await freshRows(query));
+      expect(shown.length).toBeLessThanOrEqual(8);
+    }
+    const top = wrapper.get(".row .label").text();
+    await wrapper.findAll(".row")[0]!.trigger("click");
+    expect(opened).toEqual([[top, false]]);
+  });
+
   it.each([
     {
       what: "Escape",
