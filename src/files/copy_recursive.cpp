@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -25,13 +28,25 @@ using FolderId = std::pair<dev_t, ino_t>;
 
 Failure os_failure(int code) { return Failure{os_error_text(code)}; }
 
-// Copies the bytes of `in` to `out`, in the kernel where it can.
-int copy_contents(int in, int out) {
+// Copies the bytes of `in` to `out`, in the kernel where it can, and never
+// more than `size` bytes: a source that gives more than it said it held when
+// the copy began (a pseudo-file of /proc or /sys, which says 0 and may never
+// end) stops the copy with EFBIG instead of filling the disk.
+int copy_contents(int in, int out, off_t size) {
+  const uint64_t limit = size > 0 ? static_cast<uint64_t>(size) : 0;
+  uint64_t copied = 0;
   bool kernel_copy = true;
   for (;;) {
     if (kernel_copy) {
-      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
-      if (n > 0) continue;
+      // One byte past the limit is asked for, to tell an end from more.
+      const size_t chunk =
+          static_cast<size_t>(std::min<uint64_t>(limit - copied + 1, uint64_t{1} << 30));
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+      if (n > 0) {
+        copied += static_cast<uint64_t>(n);
+        if (copied > limit) return EFBIG;
+        continue;
+      }
       if (n == 0) return 0;
       if (errno == EINTR) continue;
       if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
@@ -44,6 +59,9 @@ int copy_contents(int in, int out) {
       if (errno == EINTR) continue;
       return errno;
     }
+    // Checked before anything of it is written.
+    copied += static_cast<uint64_t>(n);
+    if (copied > limit) return EFBIG;
     for (ssize_t done = 0; done < n;) {
       const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
       if (w < 0) {
@@ -58,7 +76,7 @@ int copy_contents(int in, int out) {
 // Copies the contents and gives the copy the source's mode and times;
 // answers 0 or errno.
 int write_copy(int in, int out, const struct stat& info) {
-  if (const int error = copy_contents(in, out)) return error;
+  if (const int error = copy_contents(in, out, info.st_size)) return error;
   ::fchmod(out, info.st_mode & 07777);
   const timespec times[2] = {info.st_atim, info.st_mtim};
   ::futimens(out, times);
@@ -108,16 +126,16 @@ int copy_through_hidden_file(int in, const struct stat& info, const std::string&
   return error;
 }
 
-// Copies one file's contents (links followed) to a new file; an existing
-// target is an error, never overwritten. Keeps the mode and the times. A copy
-// that breaks off never leaves part of a file under the item's name, which
-// would pass for the whole one.
+// Copies one regular file's contents to a new file; an existing target is an
+// error, never overwritten. Keeps the mode and the times. A copy that breaks
+// off never leaves part of a file under the item's name, which would pass
+// for the whole one.
 std::optional<Failure> copy_file(const std::string& source, const std::string& target) {
-  UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
   if (!in) return os_failure(errno);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) return os_failure(errno);
-  // A pipe or a device has no contents to copy, only a stream without end.
+  // Changed into something else since it was looked at.
   if (!S_ISREG(info.st_mode)) return os_failure(EINVAL);
   const auto parent = parent_path(target);
   if (!parent) return os_failure(EINVAL);
@@ -128,12 +146,33 @@ std::optional<Failure> copy_file(const std::string& source, const std::string& t
   return std::nullopt;
 }
 
+// A symbolic link is copied as a link to the same place, as the desktop's
+// file managers copy it: following it would copy what it leads to, which
+// may be anything (a device, a file without end, a whole other tree).
+std::optional<Failure> copy_link(const std::string& source, const std::string& target,
+                                 const struct stat& info) {
+  std::string leads_to(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+  const ssize_t n = ::readlink(source.c_str(), leads_to.data(), leads_to.size());
+  if (n < 0) return os_failure(errno);
+  // Changed since it was looked at: longer than it said.
+  if (static_cast<size_t>(n) == leads_to.size()) return os_failure(EINVAL);
+  leads_to.resize(static_cast<size_t>(n));
+  if (::symlink(leads_to.c_str(), target.c_str()) != 0) return os_failure(errno);
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  ::utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  return std::nullopt;
+}
+
 class TreeCopy {
  public:
   std::optional<Failure> copy(const std::string& source, const std::string& target) {
     struct stat info {};
-    if (::stat(source.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-      return copy_file(source, target);
+    if (::lstat(source.c_str(), &info) != 0) return os_failure(errno);
+    if (S_ISLNK(info.st_mode)) return copy_link(source, target, info);
+    if (S_ISREG(info.st_mode)) return copy_file(source, target);
+    // A device, a pipe or a socket has no contents to copy, only a stream
+    // without end or a door to something else.
+    if (!S_ISDIR(info.st_mode)) return os_failure(EINVAL);
     const FolderId id{info.st_dev, info.st_ino};
     // A folder we are already inside (a link cycle), or one this copy made
     // (a target inside its own source): going in would never end.

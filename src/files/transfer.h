@@ -32,10 +32,13 @@ std::string unique_target_path(const std::string& dir, const std::string& name);
 // nowhere, since its name is as taken as any other.
 bool path_taken(const std::string& path);
 
-// Copies a file (links followed) or a whole folder tree to `target`. A file
-// never lands on an existing one. Folders already entered on the way down,
-// and folders that this copy made, are not descended into, so link cycles
-// and a target inside the source end. Answers the first failure.
+// Copies a file or a whole folder tree to `target`. A symbolic link is copied
+// as a link, never followed; a device, pipe or socket is not copied (EINVAL),
+// and a file that gives more than the size it had when its copy began stops
+// the copy (EFBIG). A file never lands on an existing one. Folders already
+// entered on the way down, and folders that this copy made, are not
+// descended into, so a target inside the source ends. Answers the first
+// failure.
 std::optional<Failure> copy_recursive(const std::string& source, const std::string& target);
 
 // Moves each source into `dest_dir`: a rename on the same device, a copy

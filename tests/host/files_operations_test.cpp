@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -420,7 +421,9 @@ TEST_F(FileOperations, CopyEndsOnLinkCyclesAndNeverCopiesIntoItself) {
   EXPECT_FALSE(copy_recursive(at("src"), at("copy")).has_value());
   EXPECT_EQ(read_file(at("copy/sub/deep.txt")), "deep");
   EXPECT_EQ(read_file(at("copy/.hidden")), "hidden");
-  EXPECT_FALSE(exists(at("copy/sub/loop/sub")));
+  // The link is copied as the link, not gone into.
+  EXPECT_TRUE(std::filesystem::is_symlink(at("copy/sub/loop")));
+  EXPECT_EQ(std::filesystem::read_symlink(at("copy/sub/loop")), at("src"));
 
   // A target inside the source: the tree is copied once, not again and again.
   EXPECT_FALSE(copy_recursive(at("src"), at("src/sub/inner")).has_value());
@@ -432,6 +435,55 @@ TEST_F(FileOperations, CopyEndsOnLinkCyclesAndNeverCopiesIntoItself) {
   write_file(at("y.txt"), "old");
   EXPECT_EQ(copy_recursive(at("x.txt"), at("y.txt"))->text, os_error_text(EEXIST));
   EXPECT_EQ(read_file(at("y.txt")), "old");
+}
+
+// A symbolic link is copied as a link to the same place, never followed: one
+// to a file without end (/proc/self/pagemap), to a folder, or to nothing.
+// Only regular files and folders are copied as contents: a pipe is refused
+// (opening it would wait, reading it would never end), and a pseudo-file
+// that gives more than the size it reported stops its copy.
+TEST_F(FileOperations, LinksAreCopiedAsLinksAndOnlyFilesAndFoldersAsContents) {
+  make_dir("folder");
+  write_file(at("folder/inside.txt"), "inside");
+  make_dir("dest");
+  const struct {
+    const char* name;
+    std::string leads_to;
+  } links[] = {
+      {"endless", "/proc/self/pagemap"},
+      {"to-folder", at("folder")},
+      {"relative", "folder/inside.txt"},
+      {"nowhere", at("missing")},
+  };
+  for (const auto& link : links) {
+    ASSERT_EQ(::symlink(link.leads_to.c_str(), at(link.name).c_str()), 0) << link.name;
+    EXPECT_FALSE(copy_recursive(at(link.name), at("dest/") + link.name).has_value()) << link.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(at("dest/") + link.name)) << link.name;
+    EXPECT_EQ(std::filesystem::read_symlink(at("dest/") + link.name), link.leads_to) << link.name;
+  }
+  // Inside a folder the same: the tree's link stays a link.
+  ASSERT_EQ(::symlink("/proc/self/pagemap", at("folder/endless").c_str()), 0);
+  EXPECT_FALSE(copy_recursive(at("folder"), at("dest/tree")).has_value());
+  EXPECT_EQ(read_file(at("dest/tree/inside.txt")), "inside");
+  EXPECT_TRUE(std::filesystem::is_symlink(at("dest/tree/endless")));
+
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(copy_recursive(at("pipe"), at("dest/pipe"))->text, os_error_text(EINVAL));
+  EXPECT_FALSE(exists(at("dest/pipe")));
+  EXPECT_FALSE(std::filesystem::is_symlink(at("dest/pipe")));
+
+  // Pseudo-files report a size of 0 and give more; /proc/self/pagemap would
+  // give until the disk is full.
+  for (const char* pseudo : {"/proc/self/status", "/proc/self/pagemap"}) {
+    const std::string target = at("dest/") + std::filesystem::path(pseudo).filename().string();
+    EXPECT_EQ(copy_recursive(pseudo, target)->text, os_error_text(EFBIG)) << pseudo;
+    EXPECT_FALSE(exists(target)) << pseudo;
+  }
+  // Nothing of the refused copies was left in the folder.
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(at("dest")))
+    left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"endless", "to-folder", "relative", "nowhere", "tree"}));
 }
 
 // A copy that breaks off (here: a file-size limit, as a full disk would, or
