@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/bridge/body_limits.h"
+#include "platform/bridge/connection_gate.h"
 #include "platform/bridge/content_type.h"
 #include "platform/bridge/early_close.h"
 #include "platform/bridge/message_responder.h"
@@ -140,10 +141,11 @@ Bridge::Bridge(App& app) : app_(app), token_(make_token()) {}
 
 namespace {
 
-// Listens on 127.0.0.1 at a free port. The queue of connections waiting to be
-// accepted is as long as the system allows: the pages open many at once, and
-// each that found the queue full would wait for the kernel's retry.
-std::optional<std::string> listen_on_loopback(SoupServer* server) {
+// A socket listening on 127.0.0.1 at a free port, or the error. The queue of
+// connections waiting to be accepted is as long as the system allows: the
+// pages open many at once, and each that found the queue full would wait for
+// the kernel's retry.
+GObjectPtr<GSocket> listen_on_loopback(std::string* error) {
   GError* raw_error = nullptr;
   GObjectPtr<GSocket> socket(
       g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &raw_error));
@@ -153,17 +155,23 @@ std::optional<std::string> listen_on_loopback(SoupServer* server) {
     g_socket_set_listen_backlog(socket.get(), system_listen_backlog());
     if (g_socket_bind(socket.get(), address.get(), FALSE, &raw_error) &&
         g_socket_listen(socket.get(), &raw_error))
-      soup_server_listen_socket(server, socket.get(), static_cast<SoupServerListenOptions>(0),
-                                &raw_error);
+      return socket;
   }
-  if (!raw_error) return std::nullopt;
   GErrorPtr err(raw_error);
-  return std::string(err->message);
+  if (error) *error = err ? err->message : "no socket";
+  return nullptr;
+}
+
+uint16_t local_port(GSocket* socket) {
+  GObjectPtr<GSocketAddress> local(g_socket_get_local_address(socket, nullptr));
+  if (!local || !G_IS_INET_SOCKET_ADDRESS(local.get())) return 0;
+  return g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local.get()));
 }
 
 }  // namespace
 
 Bridge::~Bridge() {
+  gate_.reset();
   if (server_) {
     soup_server_disconnect(server_);
     g_object_unref(server_);
@@ -179,13 +187,18 @@ std::unique_ptr<Bridge> Bridge::start(App& app, std::string* error) {
                                     &Bridge::on_websocket, bridge.get(), nullptr);
   soup_server_add_handler(bridge->server_, nullptr, &Bridge::on_request, bridge.get(), nullptr);
 
-  if (auto failure = listen_on_loopback(bridge->server_)) {
-    if (error) *error = "the bridge cannot listen: " + *failure;
+  std::string failure;
+  GObjectPtr<GSocket> listener = listen_on_loopback(&failure);
+  if (!listener) {
+    if (error) *error = "the bridge cannot listen: " + failure;
     return nullptr;
   }
-  GSList* uris = soup_server_get_uris(bridge->server_);
-  if (uris) bridge->port_ = static_cast<uint16_t>(g_uri_get_port(static_cast<GUri*>(uris->data)));
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  bridge->port_ = local_port(listener.get());
+  bridge->gate_ = ConnectionGate::start(bridge->server_, std::move(listener), &failure);
+  if (!bridge->gate_) {
+    if (error) *error = "the bridge cannot listen: " + failure;
+    return nullptr;
+  }
   if (bridge->port_ == 0) {
     if (error) *error = "the bridge has no port";
     return nullptr;
@@ -197,6 +210,7 @@ std::unique_ptr<Bridge> Bridge::start(App& app, std::string* error) {
 }
 
 void Bridge::stop() {
+  if (gate_) gate_->stop();
   if (server_) soup_server_disconnect(server_);
   runtime_file_.reset();
 }
@@ -214,6 +228,9 @@ std::string Bridge::origin() const { return "http://" + host_; }
 std::string Bridge::url(const std::string& route) const { return origin() + route; }
 
 void Bridge::on_request_started(SoupServer*, SoupServerMessage* msg, gpointer self) {
+  guard_callback("bridge: request started", [&] {
+    if (auto& gate = static_cast<Bridge*>(self)->gate_) gate->request_started(msg);
+  });
   // libsoup's own header handling (path decoding among it) was connected
   // first and runs before this.
   g_signal_connect(msg, "got-headers", G_CALLBACK(&Bridge::on_got_headers), self);
@@ -261,6 +278,8 @@ void Bridge::admit(SoupServerMessage* msg) {
   if (query_token) facts.token_query = *query_token;
   const AuthDecision decision = authorize_request(facts, host_, token_);
   if (!decision.allowed) return refuse(msg, SOUP_STATUS_FORBIDDEN);
+  // A client that shows the token may keep its connection as long as it likes.
+  if (gate_) gate_->authenticated(msg);
   if (const auto status = route_refusal(msg, path, facts.method)) return refuse(msg, *status);
 
   const SoupEncoding encoding = soup_message_headers_get_encoding(request);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bridge/connection_gate.h"
 #include "platform/bridge/event_channel.h"
 #include "platform/bridge/runtime_file.h"
 #include "platform/runtime/json.h"
@@ -67,6 +68,7 @@ class Bridge {
   std::string host_;  // "127.0.0.1:<port>"
   EventChannel events_;
   std::unique_ptr<RuntimeFile> runtime_file_;
+  std::unique_ptr<ConnectionGate> gate_;
   std::vector<PathRoute> path_routes_;
 };
 
