@@ -58,7 +58,7 @@ void BM_ListDir(benchmark::State& state) {
   const std::string& dir = large_folder();
   for (auto _ : state) {
     auto entries = list_dir(dir, false);
-    benchmark::DoNotOptimize(entries.data());
+    benchmark::DoNotOptimize(&entries);
   }
   state.SetItemsProcessed(state.iterations() * 10'000);
 }

@@ -10,6 +10,7 @@
 #include "files/launcher_name.h"
 #include "files/list_dir.h"
 #include "files/path_text.h"
+#include "files/resolved_path.h"
 #include "files/transfer.h"
 #include "files/virtual_items.h"
 #include "platform/os/os_name.h"
@@ -34,8 +35,24 @@ CommandResult reply_partly(OrderedJson done, const std::optional<Failure>& failu
   return out;
 }
 
-CommandResult reply_folder_entries(const std::vector<FolderEntry>& entries) {
-  return to_json(entries);
+CommandResult reply_folder_entries(const Outcome<std::vector<FolderEntry>>& entries) {
+  if (const auto* failure = std::get_if<Failure>(&entries)) return CommandError{failure->text};
+  return to_json(std::get<std::vector<FolderEntry>>(entries));
+}
+
+// Appends a folder's listing; false (with the failure in `into`) when it
+// failed, so that a desktop that could not be read never shows as empty.
+bool append_listing(Outcome<std::vector<FolderEntry>>& into, const std::string& folder,
+                    bool is_public) {
+  auto listed = list_dir(folder, is_public);
+  if (auto* failure = std::get_if<Failure>(&listed)) {
+    into = std::move(*failure);
+    return false;
+  }
+  auto& entries = std::get<std::vector<FolderEntry>>(into);
+  for (auto& entry : std::get<std::vector<FolderEntry>>(listed))
+    entries.push_back(std::move(entry));
+  return true;
 }
 
 }  // namespace
@@ -44,14 +61,14 @@ CommandResult get_folders(platform::App&) { return to_json(known_folders()); }
 
 CommandResult list_desktop(platform::App&) {
   const KnownFolders folders = known_folders();
-  std::vector<FolderEntry> entries = virtual_desktop_items();
-  for (auto& entry : list_dir(folders.desktop, false)) entries.push_back(std::move(entry));
-  if (!folders.public_desktop.empty())
-    for (auto& entry : list_dir(folders.public_desktop, true)) entries.push_back(std::move(entry));
+  Outcome<std::vector<FolderEntry>> entries = virtual_desktop_items();
+  if (append_listing(entries, folders.desktop, false) && !folders.public_desktop.empty())
+    append_listing(entries, folders.public_desktop, true);
   return reply_folder_entries(entries);
 }
 
-CommandResult list_folder(platform::App&, std::string path) {
+CommandResult list_folder(platform::App&, std::string path, std::optional<std::string> root) {
+  if (root && !resolves_within(path, *root)) return CommandError{std::string(kOutsideRoot)};
   struct stat info {};
   if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
       !S_ISDIR(info.st_mode))
@@ -59,7 +76,12 @@ CommandResult list_folder(platform::App&, std::string path) {
   return reply_folder_entries(list_dir(path, false));
 }
 
-CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string> paths) {
+CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string> paths,
+                        std::optional<std::string> root) {
+  // Nothing outside the portal's root is watched: its changes would tell the
+  // page what goes on there.
+  if (root)
+    std::erase_if(paths, [&](const std::string& path) { return !resolves_within(path, *root); });
   // A folder a portal shows that is not there yet is watched once it is.
   watch.expect_folders(paths);
   return OrderedJson(nullptr);

@@ -3,6 +3,7 @@
 // arguments are read.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/fs_watch_fwd.h"
@@ -16,9 +17,17 @@ namespace corvastel::files {
 
 platform::CommandResult get_folders(platform::App& app);
 platform::CommandResult list_desktop(platform::App& app);
-platform::CommandResult list_folder(platform::App& app, std::string path);
+// "outside-root": a portal's folder that does not lie in its root as the
+// kernel resolves both (written with "..", or through a link that leads
+// out) is never listed.
+inline constexpr std::string_view kOutsideRoot = "outside-root";
+
+// With a `root` (the portal's), only a folder that resolves inside it is
+// listed or watched.
+platform::CommandResult list_folder(platform::App& app, std::string path,
+                                    std::optional<std::string> root);
 platform::CommandResult watch_set(platform::App& app, FsWatch& watch,
-                                  std::vector<std::string> paths);
+                                  std::vector<std::string> paths, std::optional<std::string> root);
 platform::CommandResult rename_item(platform::App& app, std::string path, std::string new_name);
 // A launcher keeps its file and shows the new name (see launcher_name.h).
 platform::CommandResult rename_launcher(platform::App& app, std::string path, std::string name);

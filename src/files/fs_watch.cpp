@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "files/path_text.h"
+#include "files/resolved_path.h"
 #include "platform/os/os_name.h"
 
 namespace corvastel::files {
@@ -19,12 +20,11 @@ namespace {
 // systems (FUSE) give one folder other inode numbers over time.
 std::optional<std::string> folder_at(const std::string& path) {
   if (names_no_file(path)) return std::nullopt;
-  const std::unique_ptr<char, decltype(&std::free)> resolved(
-      ::realpath(platform::os_name_from_text(path).c_str(), nullptr), &std::free);
+  const auto resolved = resolved_path(platform::os_name_from_text(path));
   struct stat info {};
-  if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISDIR(info.st_mode))
+  if (!resolved || ::stat(resolved->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return std::nullopt;
-  return std::string(resolved.get());
+  return resolved;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "files/os_error.h"
 #include "files/path_text.h"
 #include "files/rename_no_replace.h"
+#include "files/resolved_path.h"
 #include "files/transfer.h"
 #include "files/trash_can.h"
 #include "platform/os/os_name.h"
@@ -60,10 +61,6 @@ Outcome<std::string> rename_letter_case(const std::string& path, const std::stri
   return target;
 }
 
-struct FreeDeleter {
-  void operator()(char* p) const noexcept { ::free(p); }
-};
-
 // The item as the kernel finds it, as for every other command: its folder
 // resolved by the file system (links followed, ".." taken from where a link
 // leads), its own name kept, so a link is trashed as the link. A path whose
@@ -72,10 +69,9 @@ Outcome<std::string> resolved_item(const std::string& path) {
   const auto folder = parent_path(path);
   const auto name = file_name(path);
   if (names_no_file(path) || !folder || !name) return Failure{os_error_text(EINVAL)};
-  std::unique_ptr<char, FreeDeleter> real(
-      ::realpath(platform::os_name_from_text(*folder).c_str(), nullptr));
+  const auto real = resolved_path(platform::os_name_from_text(*folder));
   if (!real) return Failure{os_error_text(errno)};
-  return join_path(real.get(), platform::os_name_from_text(*name));
+  return join_path(*real, platform::os_name_from_text(*name));
 }
 
 }  // namespace

@@ -8,22 +8,16 @@
 #include "files/os_error.h"
 #include "files/path_text.h"
 #include "files/rename_no_replace.h"
+#include "files/resolved_path.h"
 #include "files/transfer.h"
 #include "platform/os/os_name.h"
 
 namespace corvastel::files {
 namespace {
 
-struct FreeDeleter {
-  void operator()(char* p) const noexcept { ::free(p); }
-};
-
 // The file system's own form of a path (file-system bytes), links resolved;
 // the path unchanged when that fails.
-std::string canonical(const std::string& path) {
-  std::unique_ptr<char, FreeDeleter> resolved(::realpath(path.c_str(), nullptr));
-  return resolved ? std::string(resolved.get()) : path;
-}
+std::string canonical(const std::string& path) { return resolved_path(path).value_or(path); }
 
 // The item itself in its folder's canonical form: a link stays the link.
 // The path is absolute, so it has a folder.

@@ -1,7 +1,9 @@
 // Folder listings on real folders.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -9,10 +11,12 @@
 
 #include "app/dispatch/dispatch_command.h"
 #include "files/list_dir.h"
+#include "files/os_error.h"
 #include "files/virtual_items.h"
 #include "platform/desktop/trash.h"
 #include "platform/os/os_name.h"
 #include "support/capturing_responder.h"
+#include "support/portal_tree.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
@@ -27,6 +31,16 @@ std::map<std::string, FolderEntry> by_name(const std::vector<FolderEntry>& entri
   std::map<std::string, FolderEntry> out;
   for (const auto& entry : entries) out[entry.name] = entry;
   return out;
+}
+
+// The entries of a listing that is expected to succeed.
+std::vector<FolderEntry> listed(const std::string& folder, bool is_public) {
+  auto outcome = list_dir(folder, is_public);
+  if (const auto* failure = std::get_if<Failure>(&outcome)) {
+    ADD_FAILURE() << folder << ": " << failure->text;
+    return {};
+  }
+  return std::get<std::vector<FolderEntry>>(std::move(outcome));
 }
 
 void set_mtime(const std::string& path, time_t seconds, long nanoseconds) {
@@ -49,7 +63,7 @@ TEST(ListDir, OneRecordPerShownEntry) {
   write_file(dir / "epoch.txt");
   set_mtime(dir / "epoch.txt", 1, 500'000'000);
 
-  const auto entries = by_name(list_dir(dir.path(), true));
+  const auto entries = by_name(listed(dir.path(), true));
   ASSERT_EQ(entries.size(), 7u);
 
   const auto& budget = entries.at("~Budget.xlsx");
@@ -83,19 +97,73 @@ TEST(ListDir, FolderPathIsKeptAsWrittenWithOneSeparator) {
   TempDir dir;
   ASSERT_TRUE(dir.made());
   write_file(dir / "a.txt");
-  const auto with_slash = list_dir(dir.path() + "/", false);
+  const auto with_slash = listed(dir.path() + "/", false);
   ASSERT_EQ(with_slash.size(), 1u);
   EXPECT_EQ(with_slash[0].path, dir / "a.txt");
   EXPECT_FALSE(with_slash[0].is_public);
 }
 
-TEST(ListDir, UnreadableOrMissingFoldersListNothing) {
+TEST(ListDir, MissingFoldersListNothing) {
   TempDir dir;
   ASSERT_TRUE(dir.made());
   write_file(dir / "file");
-  EXPECT_TRUE(list_dir("", false).empty());
-  EXPECT_TRUE(list_dir(dir / "missing", false).empty());
-  EXPECT_TRUE(list_dir(dir / "file", false).empty());
+  EXPECT_TRUE(listed("", false).empty());
+  EXPECT_TRUE(listed(dir / "missing", false).empty());
+  EXPECT_TRUE(listed(dir / "file", false).empty());
+}
+
+// What list_dir answers in a child process that has `spare` descriptors
+// left below its limit: the error text, or the number of entries.
+std::string listing_with_descriptors_left(const std::string& folder, int spare) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    const rlimit limit{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(2);
+    std::vector<int> held;
+    for (int fd; (fd = ::dup(ends[1])) >= 0;) held.push_back(fd);
+    for (int i = 0; i < spare && !held.empty(); ++i) {
+      ::close(held.back());
+      held.pop_back();
+    }
+    const auto outcome = list_dir(folder, false);
+    const std::string answer =
+        std::holds_alternative<Failure>(outcome)
+            ? std::get<Failure>(outcome).text
+            : std::to_string(std::get<std::vector<FolderEntry>>(outcome).size()) + " entries";
+    ::_exit(::write(ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size())
+                ? 0
+                : 3);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return text;
+}
+
+// A folder that is there but cannot be read now (no descriptor left for the
+// folder, or for its ".hidden" file) is a failure, never an empty or
+// unfiltered list that would pass for its contents.
+TEST(ListDir, AFolderThatCannotBeReadNowIsAFailure) {
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  write_file(dir / "a.txt");
+  write_file(dir / "secret.txt");
+  write_file(dir / ".hidden", "secret.txt\n");
+  const std::string exhausted = os_error_text(EMFILE);
+  EXPECT_EQ(listing_with_descriptors_left(dir.path(), 0), exhausted);
+  EXPECT_EQ(listing_with_descriptors_left(dir.path(), 1), exhausted);
+  EXPECT_EQ(listing_with_descriptors_left(dir.path(), 2), "1 entries");
+  // A folder that is not there still lists nothing.
+  EXPECT_EQ(listing_with_descriptors_left(dir / "missing", 1), "0 entries");
 }
 
 TEST(ListDir, NamesThatAreNotUtf8LeadBackToTheirOwnFile) {
@@ -105,7 +173,7 @@ TEST(ListDir, NamesThatAreNotUtf8LeadBackToTheirOwnFile) {
   write_file(dir / "caf\u00e9.txt", "utf-8");
   write_file(dir / "caf\uFFFD.txt", "replacement");
 
-  const auto entries = list_dir(dir.path(), false);
+  const auto entries = listed(dir.path(), false);
   ASSERT_EQ(entries.size(), 3u);
   std::map<std::string, std::string> contents_by_label;
   for (const auto& entry : entries) {
@@ -133,7 +201,7 @@ TEST(ListDir, EntriesHiddenTheLinuxWayAreNotListed) {
   write_file(dir / "notes.txt~");
   write_file(dir / "shown~.txt");
   write_file(dir / "secret.txt.bak");
-  const auto entries = by_name(list_dir(dir.path(), false));
+  const auto entries = by_name(listed(dir.path(), false));
   std::vector<std::string> names;
   for (const auto& [name, entry] : entries) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"secret.txt.bak", "shown~.txt"}));
@@ -162,7 +230,7 @@ TEST(ListDir, LaunchersShowTheirNameAndFoldersTheirTime) {
   for (const auto& c : cases) {
     env.set("LANGUAGE", c.language);
     env.set("LANG", "sv_SE.UTF-8");
-    const auto entries = by_name(list_dir(dir.path(), false));
+    const auto entries = by_name(listed(dir.path(), false));
     EXPECT_EQ(entries.at("browser.desktop").label, c.label) << c.language;
     EXPECT_EQ(entries.at("browser.desktop").name, "browser.desktop");
     EXPECT_EQ(entries.at("browser.desktop").ext, "desktop");
@@ -232,6 +300,53 @@ TEST(ListFolderCommand, ListsFoldersAndLinksToThemAndNothingElse) {
   ASSERT_EQ(through_link.size(), 1u);
   EXPECT_EQ(through_link[0]["path"], dir / "link/inside.txt");
   EXPECT_EQ(through_link[0]["public"], false);
+}
+
+// A portal never lists anything outside its root: its folder and its root
+// are both resolved by the kernel (links followed, ".." taken from where a
+// link leads) before one is compared with the other.
+TEST(ListFolderCommand, APortalFolderOutsideItsRootIsNeverListed) {
+  std::string error;
+  auto app = testing::build_test_app({}, &error);
+  if (!app) GTEST_SKIP() << "no application without a display: " << error;
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  ASSERT_TRUE(testing::make_portal_tree(dir));
+  write_file(dir / "root/sub/inside.txt");
+  ASSERT_EQ(::symlink((dir / "root").c_str(), (dir / "root-link").c_str()), 0);
+  // ".." after a link climbs from where the link leads: here, out of root.
+  ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "root/sub/deep").c_str()), 0);
+
+  const auto list = [&](const std::string& path, const std::string& root) {
+    auto responder = std::make_shared<testing::CapturingResponder>();
+    corvastel::app::dispatch::dispatch_command(
+        *app,
+        {"list_folder", {platform::Json{{"path", path}, {"root", root}}, {}}, "desk-0", responder});
+    return responder;
+  };
+  const struct {
+    std::string path;
+    std::string root;
+    std::optional<std::string> error;
+  } cases[] = {
+      {dir / "root/../outside", dir / "root", "outside-root"},
+      {dir / "root/sub/../../outside", dir / "root", "outside-root"},
+      {dir / "root/leads-out", dir / "root", "outside-root"},
+      {dir / "root/sub/deep/../outside", dir / "root", "outside-root"},
+      {dir / "root/sub", dir / "missing", "outside-root"},
+      {dir / "root/sub", dir / "root", std::nullopt},
+      {dir / "root/sub/..", dir / "root", std::nullopt},
+      {dir / "root", dir / "root", std::nullopt},
+      {dir / "root-link/sub", dir / "root", std::nullopt},
+      {dir / "root/sub", dir / "root-link", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto answer = list(c.path, c.root);
+    EXPECT_EQ(answer->error(), c.error) << c.path << " in " << c.root;
+    if (answer->error()) continue;
+    for (const auto& entry : answer->value())
+      EXPECT_NE(entry["name"], "secret.txt") << c.path << " in " << c.root;
+  }
 }
 
 TEST(FolderEntryJson, KeysInDeclaredOrder) {

@@ -75,6 +75,13 @@ std::vector<std::string> run_unprivileged(const std::vector<std::function<std::s
   return lines;
 }
 
+// A listing's error text, or the number of its entries.
+std::string listing(const std::string& folder) {
+  const auto outcome = list_dir(folder, false);
+  if (const auto* failure = std::get_if<Failure>(&outcome)) return failure->text;
+  return std::to_string(std::get<std::vector<FolderEntry>>(outcome).size()) + " entries";
+}
+
 class Permissions : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,12 +138,8 @@ TEST_F(Permissions, ReadOnlyAndUnreadableFoldersChangeNothingAndSayWhy) {
          return failure ? failure->text : "";
        },
        trash_denied},
-      {"list an unreadable folder",
-       [&] { return std::to_string(list_dir(at("unreadable"), false).size()) + " entries"; },
-       "0 entries"},
-      {"list a read-only folder",
-       [&] { return std::to_string(list_dir(at("read-only"), false).size()) + " entries"; },
-       "1 entries"},
+      {"list an unreadable folder", [&] { return listing(at("unreadable")); }, denied},
+      {"list a read-only folder", [&] { return listing(at("read-only")); }, "1 entries"},
   };
   std::vector<std::function<std::string()>> steps;
   for (const auto& c : cases) steps.push_back(c.step);

@@ -23,6 +23,7 @@
 #include "files/pending_changes.h"
 #include "platform/runtime/app.h"
 #include "support/capturing_responder.h"
+#include "support/portal_tree.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -438,6 +439,31 @@ TEST(WatchSetCommand, AnswersNullAndWatches) {
     EXPECT_EQ(responder->error(), std::nullopt);
     EXPECT_TRUE(responder->value().is_null());
   }
+  EXPECT_EQ(inotify_watch_count(), before + 1);
+}
+
+// A portal's folders outside its root, as the kernel resolves both, are
+// not watched: their changes would tell the page what goes on there.
+TEST(WatchSetCommand, WatchesNothingOutsideThePortalsRoot) {
+  std::string error;
+  auto app = testing::build_test_app({}, &error);
+  if (!app) GTEST_SKIP() << "no application without a display: " << error;
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  ASSERT_TRUE(testing::make_portal_tree(dir));
+  auto watcher = FolderWatcher::create([](const FsNotice&) {});
+  ASSERT_NE(watcher, nullptr);
+  app->states().manage(std::make_shared<FsWatch>(std::move(watcher)));
+  const int before = inotify_watch_count();
+  auto responder = std::make_shared<testing::CapturingResponder>();
+  const auto paths =
+      platform::Json::array({dir / "root/../outside", dir / "root/leads-out", dir / "root/sub"});
+  ASSERT_TRUE(corvastel::app::dispatch::dispatch_command(
+      *app, {"watch_set",
+             {platform::Json{{"paths", paths}, {"root", dir / "root"}}, {}},
+             "desk-0",
+             responder}));
+  EXPECT_EQ(responder->error(), std::nullopt);
   EXPECT_EQ(inotify_watch_count(), before + 1);
 }
 

@@ -44,7 +44,19 @@ describe("hostApi", () => {
     ["folders", () => hostApi.folders(), "get_folders", {}],
     ["listDesktop", () => hostApi.listDesktop(), "list_desktop", {}],
     ["listFolder", () => hostApi.listFolder("/d"), "list_folder", { path: "/d" }],
+    [
+      "listFolder in a portal's root",
+      () => hostApi.listFolder("/d/e", "/d"),
+      "list_folder",
+      { path: "/d/e", root: "/d" },
+    ],
     ["watch", () => hostApi.watch(["/a", "/b"]), "watch_set", { paths: ["/a", "/b"] }],
+    [
+      "watch in a portal's root",
+      () => hostApi.watch(["/d/e"], "/d"),
+      "watch_set",
+      { paths: ["/d/e"], root: "/d" },
+    ],
     [
       "rename",
       () => hostApi.rename("/d/a.txt", "b.txt"),

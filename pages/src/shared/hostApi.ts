@@ -33,9 +33,17 @@ export const hostApi = {
 
   listDesktop: (): Promise<FolderEntry[]> => invoke("list_desktop", {}),
 
-  listFolder: (path: string): Promise<FolderEntry[]> => invoke("list_folder", { path }),
+  /**
+   * With a portal's `root`, the host lists the folder only when it lies in
+   * that root as the file system resolves both; otherwise it fails with
+   * "outside-root".
+   */
+  listFolder: (path: string, root?: string): Promise<FolderEntry[]> =>
+    invoke("list_folder", { path, ...optional("root", root) }),
 
-  watch: (paths: readonly string[]): Promise<null> => invoke("watch_set", { paths }),
+  /** With a portal's `root`, folders outside it are not watched. */
+  watch: (paths: readonly string[], root?: string): Promise<null> =>
+    invoke("watch_set", { paths, ...optional("root", root) }),
 
   rename: (path: string, newName: string): Promise<string> =>
     invoke("rename_item", { path, newName }),

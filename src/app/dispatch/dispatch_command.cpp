@@ -127,13 +127,18 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     case Command::list_folder: {
       // "" names no folder: "not-a-folder".
       auto path = in.path("path", true);
-      return answer(in, out, [&] { return files::list_folder(app, std::move(path)); });
+      auto root = in.optional_path("root");
+      return answer(in, out,
+                    [&] { return files::list_folder(app, std::move(path), std::move(root)); });
     }
     case Command::watch_set: {
       auto watch = in.state("state", files::try_fs_watch);
       // "" names no folder and watches nothing.
       auto paths = in.paths("paths", true);
-      return answer(in, out, [&] { return files::watch_set(app, *watch, std::move(paths)); });
+      auto root = in.optional_path("root");
+      return answer(in, out, [&] {
+        return files::watch_set(app, *watch, std::move(paths), std::move(root));
+      });
     }
     case Command::rename_item: {
       auto path = in.path("path");
