@@ -9,6 +9,7 @@
 #include "app/run_events.h"
 #include "app/services.h"
 #include "app/setup.h"
+#include "files/given_paths.h"
 #include "platform/os/fatal.h"
 #include "platform/os/process_end.h"
 #include "shell/desk_backdrop.h"
@@ -20,11 +21,14 @@ void run(platform::LaunchCommand launch) {
   platform::AppBuilder builder;
   builder.launch = std::move(launch);
   register_services(builder);
-  builder.path_routes.push_back(shell::icon_route());
+  // The paths the listings give the pages, and the only ones with images.
+  auto given = std::make_shared<files::GivenPaths>();
+  builder.path_routes.push_back(shell::icon_route(given));
   auto backdrop = std::make_shared<shell::DeskBackdrop>();
   builder.path_routes.push_back(shell::backdrop_route(backdrop));
   builder.state.push_back([](platform::App& app) { register_app_state(app.states()); });
   builder.state.push_back([backdrop](platform::App& app) { app.states().manage(backdrop); });
+  builder.state.push_back([given](platform::App& app) { app.states().manage(given); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {
     return dispatch::dispatch_command(app, std::move(invocation));
   };

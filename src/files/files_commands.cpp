@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "files/fs_watch.h"
+#include "files/given_paths.h"
 #include "files/item_operations.h"
 #include "files/known_folders.h"
 #include "files/launcher_name.h"
@@ -14,6 +15,7 @@
 #include "files/transfer.h"
 #include "files/virtual_items.h"
 #include "platform/os/os_name.h"
+#include "platform/runtime/app.h"
 
 namespace corvastel::files {
 namespace {
@@ -35,9 +37,23 @@ CommandResult reply_partly(OrderedJson done, const std::optional<Failure>& failu
   return out;
 }
 
-CommandResult reply_folder_entries(const Outcome<std::vector<FolderEntry>>& entries) {
+// Records what `source` now gives the pages, where the application keeps a
+// record (a test's may not).
+void give(platform::App& app, const std::string& source, std::vector<std::string> paths) {
+  if (auto given = try_given_paths(app.states())) given->give(source, std::move(paths));
+}
+
+// Answers a listing; the items of one that succeeded are what `source` now
+// gives the pages.
+CommandResult reply_folder_entries(platform::App& app, const std::string& source,
+                                   const Outcome<std::vector<FolderEntry>>& entries) {
   if (const auto* failure = std::get_if<Failure>(&entries)) return CommandError{failure->text};
-  return to_json(std::get<std::vector<FolderEntry>>(entries));
+  const auto& listed = std::get<std::vector<FolderEntry>>(entries);
+  std::vector<std::string> paths;
+  paths.reserve(listed.size());
+  for (const auto& entry : listed) paths.push_back(entry.path);
+  give(app, source, std::move(paths));
+  return to_json(listed);
 }
 
 // Appends a folder's listing; false (with the failure in `into`) when it
@@ -57,23 +73,31 @@ bool append_listing(Outcome<std::vector<FolderEntry>>& into, const std::string& 
 
 }  // namespace
 
-CommandResult get_folders(platform::App&) { return to_json(known_folders()); }
+CommandResult get_folders(platform::App& app) {
+  const KnownFolders folders = known_folders();
+  std::vector<std::string> paths;
+  for (const auto* path : {&folders.desktop, &folders.public_desktop, &folders.downloads,
+                           &folders.documents, &folders.pictures, &folders.home})
+    if (!path->empty()) paths.push_back(*path);
+  give(app, "known folders", std::move(paths));
+  return to_json(folders);
+}
 
-CommandResult list_desktop(platform::App&) {
+CommandResult list_desktop(platform::App& app) {
   const KnownFolders folders = known_folders();
   Outcome<std::vector<FolderEntry>> entries = virtual_desktop_items();
   if (append_listing(entries, folders.desktop, false) && !folders.public_desktop.empty())
     append_listing(entries, folders.public_desktop, true);
-  return reply_folder_entries(entries);
+  return reply_folder_entries(app, "desktop", entries);
 }
 
-CommandResult list_folder(platform::App&, std::string path, std::optional<std::string> root) {
+CommandResult list_folder(platform::App& app, std::string path, std::optional<std::string> root) {
   if (root && !resolves_within(path, *root)) return CommandError{std::string(kOutsideRoot)};
   struct stat info {};
   if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
       !S_ISDIR(info.st_mode))
     return CommandError{std::string(kNotAFolder)};
-  return reply_folder_entries(list_dir(path, false));
+  return reply_folder_entries(app, "folder " + path, list_dir(path, false));
 }
 
 CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string> paths,

@@ -8,6 +8,10 @@
 namespace corvastel::shell {
 namespace {
 
+// No image: the same answer for a path that is missing, that fails to
+// render, or that the pages were not given.
+const platform::PathAnswer kMissing{404, {}, {}};
+
 platform::PathAnswer found(const std::string& png) {
   return {200,
           {{"Content-Type", "image/png"},
@@ -32,20 +36,22 @@ void IconScheme::handle(IconJob job) {
 
 void IconScheme::serve(IconJob job) {
   const IconRequest request = read_icon_request(job.query);
+  // A path the pages were not given answers as a missing one does.
+  if (!given_->given(request.path)) return job.responder->answer(kMissing);
   const std::string key = icon_cache_key(request);
   PngBytes png = cache_.find(key);
   if (!png) {
     auto rendered = shell_icon_png(request.path, request.size, request.icon_only, theme_);
     // Failures are not kept, so the next request for the address tries again.
-    if (!rendered) return job.responder->answer({404, {}, {}});
+    if (!rendered) return job.responder->answer(kMissing);
     png = std::make_shared<const std::string>(std::move(*rendered));
     cache_.insert(key, png);
   }
   job.responder->answer(found(*png));
 }
 
-platform::PathRoute icon_route() {
-  auto scheme = std::make_shared<IconScheme>();
+platform::PathRoute icon_route(std::shared_ptr<const files::GivenPaths> given) {
+  auto scheme = std::make_shared<IconScheme>(std::move(given));
   return {std::string(kIconPrefix),
           [scheme](std::string query, std::shared_ptr<platform::PathResponder> responder) {
             scheme->handle({std::move(query), std::move(responder)});

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "files/given_paths.h"
 #include "platform/runtime/path_handler.h"
 #include "platform/runtime/worker_pool.h"
 #include "shell/icon_cache.h"
@@ -22,6 +23,9 @@ class IconScheme {
  public:
   static constexpr unsigned kWorkers = 3;
 
+  // Images only of the paths that `given` holds.
+  explicit IconScheme(std::shared_ptr<const files::GivenPaths> given) : given_(std::move(given)) {}
+
   // Main thread: queues the job; the first call starts the workers.
   void handle(IconJob job);
   // One job on a worker: from the cache or freshly rendered, then answered.
@@ -29,13 +33,16 @@ class IconScheme {
   const IconCache& cache() const { return cache_; }
 
  private:
+  std::shared_ptr<const files::GivenPaths> given_;
   IconCache cache_;
   std::string theme_;  // the user's icon theme, read on the main thread
   std::once_flag started_;
   std::unique_ptr<platform::WorkerPool> workers_;  // last: its threads use the members above
 };
 
-// The bridge route of the icon addresses, with a scheme of its own.
-platform::PathRoute icon_route();
+// The bridge route of the icon addresses, with a scheme of its own: images
+// of the paths the pages were given, and for every other path the answer of
+// a missing one, whether it exists or not.
+platform::PathRoute icon_route(std::shared_ptr<const files::GivenPaths> given);
 
 }  // namespace corvastel::shell

@@ -4,6 +4,7 @@
 // test-only hook that runs script in a page).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { startProbe } from "./support/probe.mjs";
 import { waitFor } from "./support/host.mjs";
@@ -52,6 +53,9 @@ test("the desk's icons load through the view's own scheme, not over HTTP", async
 
 test("odd and hostile icon addresses fail cleanly and the host keeps serving", async () => {
   const file = join(prepared.desktop, "notes.txt");
+  // Readable, but outside every folder the desk lists.
+  const outside = join(prepared.home, "private.txt");
+  writeFileSync(outside, "private");
   const cases = [
     [
       "a file's icon",
@@ -61,6 +65,11 @@ test("odd and hostile icon addresses fail cleanly and the host keeps serving", a
     [
       "a missing file",
       `cvicon:/cvicon/?p=${encodeURIComponent(file + ".gone")}&s=32&v=1`,
+      0,
+    ],
+    [
+      "a file the pages were not given",
+      `cvicon:/cvicon/?p=${encodeURIComponent(outside)}&s=32&v=1`,
       0,
     ],
     ["no query", "cvicon:/cvicon/", 0],

@@ -29,6 +29,39 @@ export function request(
   });
 }
 
+/**
+ * A GET with the token on a connection of its own: the status, the headers
+ * as sent (names and values in turn) and the body's bytes.
+ */
+export function getBytes(host, path) {
+  return new Promise((resolve, reject) => {
+    const req = http.get(
+      {
+        host: "127.0.0.1",
+        port: host.bridge.port,
+        path,
+        agent: false,
+        headers: {
+          Host: `127.0.0.1:${host.bridge.port}`,
+          "X-Corvastel-Token": host.bridge.token,
+        },
+      },
+      (res) => {
+        const parts = [];
+        res.on("data", (d) => parts.push(d));
+        res.on("end", () =>
+          resolve({
+            status: res.statusCode,
+            raw: res.rawHeaders,
+            body: Buffer.concat(parts),
+          }),
+        );
+      },
+    );
+    req.on("error", reject);
+  });
+}
+
 /** Calls a host command the way the page library does. */
 export function command(host, name, args = {}, options = {}) {
   return post(host, `/ipc/${name}`, args, options);
