@@ -30,6 +30,7 @@ void IconScheme::handle(IconJob job) {
     // hundreds of icons come in one burst, and that memory is handed back
     // once the burst is over.
     workers_ = std::make_unique<platform::WorkerPool>(kWorkers, platform::release_free_heap);
+    pictures_ = std::make_unique<platform::WorkerPool>(kPictureWorkers);
   });
   workers_->spawn([this, job = std::move(job)]() mutable { serve(std::move(job)); });
 }
@@ -40,6 +41,12 @@ void IconScheme::serve(IconJob job) {
   if (!given_->given(request.path)) return job.responder->answer(kMissing);
   const std::string key = icon_cache_key(request);
   PngBytes png = cache_.find(key);
+  if (!png && !request.icon_only && picture_drawn_apart(request.path)) {
+    return pictures_->spawn(
+        [this, job = std::move(job), key, path = request.path, size = request.size]() mutable {
+          serve_picture(std::move(job), std::move(key), std::move(path), size);
+        });
+  }
   if (!png) {
     auto rendered = shell_icon_png(request.path, request.size, request.icon_only, theme_);
     // Failures are not kept, so the next request for the address tries again.
@@ -47,6 +54,17 @@ void IconScheme::serve(IconJob job) {
     png = std::make_shared<const std::string>(std::move(*rendered));
     cache_.insert(key, png);
   }
+  job.responder->answer(found(*png));
+}
+
+void IconScheme::serve_picture(IconJob job, std::string key, std::string path, int size) {
+  // Drawn within its limits, or else its type's icon, which is kept for the
+  // address like any image: the same picture is not tried again until it
+  // changes (and its address with it).
+  auto rendered = picture_apart_png(path, size, theme_);
+  if (!rendered) return job.responder->answer(kMissing);
+  auto png = std::make_shared<const std::string>(std::move(*rendered));
+  cache_.insert(key, png);
   job.responder->answer(found(*png));
 }
 

@@ -22,6 +22,10 @@ struct IconJob {
 class IconScheme {
  public:
   static constexpr unsigned kWorkers = 3;
+  // Pictures drawn apart (see shell_icon.h) wait for their child process on
+  // workers of their own, so that slow or hostile pictures never hold up
+  // the icons of everything else; each waits at most the child's deadline.
+  static constexpr unsigned kPictureWorkers = 2;
 
   // Images only of the paths that `given` holds.
   explicit IconScheme(std::shared_ptr<const files::GivenPaths> given) : given_(std::move(given)) {}
@@ -30,6 +34,8 @@ class IconScheme {
   void handle(IconJob job);
   // One job on a worker: from the cache or freshly rendered, then answered.
   void serve(IconJob job);
+  // A picture drawn apart, on a picture worker: cached and answered.
+  void serve_picture(IconJob job, std::string key, std::string path, int size);
   const IconCache& cache() const { return cache_; }
 
  private:
@@ -37,7 +43,9 @@ class IconScheme {
   IconCache cache_;
   std::string theme_;  // the user's icon theme, read on the main thread
   std::once_flag started_;
-  std::unique_ptr<platform::WorkerPool> workers_;  // last: its threads use the members above
+  // Last: their threads use the members above.
+  std::unique_ptr<platform::WorkerPool> pictures_;
+  std::unique_ptr<platform::WorkerPool> workers_;
 };
 
 // The bridge route of the icon addresses, with a scheme of its own: images

@@ -11,4 +11,14 @@ namespace corvastel::shell {
 std::optional<std::string> shell_icon_png(const std::string& path, int size, bool icon_only,
                                           const std::string& theme = {});
 
+// Whether the thumbnail of the file at `path` (a page path) is a picture
+// that only a process with limits draws (shell_icon_png shows its type's
+// icon instead).
+bool picture_drawn_apart(const std::string& path);
+
+// That picture drawn by such a process, at most size x size pixels, as PNG
+// bytes; its type's icon when it cannot be drawn within the limits.
+std::optional<std::string> picture_apart_png(const std::string& path, int size,
+                                             const std::string& theme = {});
+
 }  // namespace corvastel::shell

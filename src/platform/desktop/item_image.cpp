@@ -1,9 +1,16 @@
 #include "platform/desktop/item_image.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string_view>
 
 #include "platform/desktop/picture_budget.h"
+#include "platform/os/unique_fd.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
 
@@ -67,11 +74,29 @@ GObjectPtr<GdkPixbuf> load_icon(GIcon* icon, int size, const std::string& theme)
   return adopt(gtk_icon_info_load_icon(info.get(), nullptr));
 }
 
+// Whether the file begins as a picture of a raster format whose decoder
+// learns the size from a short header, so that the budget is checked before
+// anything big is made: PNG, JPEG, GIF, BMP and WebP. Every other picture
+// (SVG above all: filters and huge documents cost what no pixel count
+// bounds; its size is known only once the whole document is read) is never
+// decoded in this process.
+bool bounded_raster(const char* file) {
+  unsigned char head[12] = {};
+  UniqueFd fd(::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::read(fd.get(), head, sizeof head) != static_cast<ssize_t>(sizeof head)) return false;
+  const auto starts = [&](std::string_view magic, size_t at = 0) {
+    return std::memcmp(head + at, magic.data(), magic.size()) == 0;
+  };
+  return starts("\x89PNG\r\n\x1a\n") || starts("\xff\xd8\xff") || starts("GIF87a") ||
+         starts("GIF89a") || starts("BM") || (starts("RIFF") && starts("WEBP", 8));
+}
+
 // An image file at its own size when it fits, else shrunk to fit (while
 // decoding where the format can). Nothing for a picture whose decoding would
-// pass the budget, nor on the main thread, which never waits for a picture.
-GObjectPtr<GdkPixbuf> load_picture(const char* file, int size) {
-  if (on_main_thread()) return nullptr;
+// pass the budget.
+GObjectPtr<GdkPixbuf> decode_picture(const char* file, int size) {
   int width = 0;
   int height = 0;
   GdkPixbufFormat* format = gdk_pixbuf_get_file_info(file, &width, &height);
@@ -88,9 +113,20 @@ GObjectPtr<GdkPixbuf> load_picture(const char* file, int size) {
   return adopt(turned);
 }
 
-GObjectPtr<GdkPixbuf> thumbnail(const std::string& path, GFileInfo* info, int size) {
+// A picture decoded here: only a bounded raster one, and never on the main
+// thread, which never waits for a picture.
+GObjectPtr<GdkPixbuf> load_picture(const char* file, int size) {
+  if (on_main_thread() || !bounded_raster(file)) return nullptr;
+  return decode_picture(file, size);
+}
+
+bool is_picture(GFileInfo* info) {
   const char* type = g_file_info_get_content_type(info);
-  if (type && g_content_type_is_mime_type(type, "image/*")) {
+  return type && g_content_type_is_mime_type(type, "image/*");
+}
+
+GObjectPtr<GdkPixbuf> thumbnail(const std::string& path, GFileInfo* info, int size) {
+  if (is_picture(info)) {
     if (auto picture = load_picture(path.c_str(), size)) return picture;
   }
   if (const char* cached =
@@ -124,6 +160,19 @@ std::optional<PremultipliedImage> file_image(const std::string& path, int size, 
   GObjectPtr<GdkPixbuf> pixbuf;
   if (!icon_only) pixbuf = thumbnail(path, info.get(), size);
   if (!pixbuf) pixbuf = load_icon(g_file_info_get_icon(info.get()), size, theme);
+  return premultiplied(pixbuf.get());
+}
+
+bool picture_drawn_apart(const std::string& path) {
+  if (path.empty()) return false;
+  GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+  GObjectPtr<GFileInfo> info(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                               G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+  return info && is_picture(info.get()) && !bounded_raster(path.c_str());
+}
+
+std::optional<PremultipliedImage> any_picture_image(const std::string& path, int size) {
+  const auto pixbuf = decode_picture(path.c_str(), size);
   return premultiplied(pixbuf.get());
 }
 

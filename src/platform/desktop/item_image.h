@@ -25,6 +25,17 @@ struct PremultipliedImage {
 std::optional<PremultipliedImage> file_image(const std::string& path, int size, bool icon_only,
                                              const std::string& theme);
 
+// Whether the item is a picture that this process never decodes (one that is
+// not a bounded raster format: SVG, say), so that its thumbnail can only be
+// drawn apart, in a process with limits (picture_apart.h). file_image gives
+// such a picture its type's icon.
+bool picture_drawn_apart(const std::string& path);
+
+// A picture of any format at most size x size pixels, within the pixel
+// budget but otherwise unbounded in what it costs: only for the process
+// that draws a picture apart.
+std::optional<PremultipliedImage> any_picture_image(const std::string& path, int size);
+
 // A named icon of the icon theme at size x size pixels.
 std::optional<PremultipliedImage> theme_icon_image(const std::string& icon_name, int size,
                                                    const std::string& theme);

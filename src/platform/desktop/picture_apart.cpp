@@ -1,0 +1,221 @@
+#include "platform/desktop/picture_apart.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/os/unique_fd.h"
+
+extern char** environ;
+
+namespace corvastel::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLargestSize = 256;
+constexpr size_t kHeaderBytes = 8;
+
+void limit(int resource, rlim_t soft, rlim_t hard) {
+  const rlimit value{soft, hard};
+  ::setrlimit(resource, &value);
+}
+
+bool write_all(int fd, const void* data, size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::optional<int> parse_size(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > kLargestSize)
+    return std::nullopt;
+  return value;
+}
+
+// Kills and reaps the child once dropped, unless it has been reaped.
+class Child {
+ public:
+  explicit Child(pid_t pid)
+      : pid_(pid), pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    reap();
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  int pidfd() const { return pidfd_.get(); }
+  // The child's wait status, waiting for its end.
+  int reap() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = 0;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+  UniqueFd pidfd_;
+};
+
+// Starts the child with its standard output on `out` and nothing else open.
+std::optional<pid_t> start_child(const std::string& path, int size, const PictureLimits& limits,
+                                 int out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (::posix_spawnattr_init(&attributes) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+    return std::nullopt;
+  }
+  sigset_t none;
+  sigset_t all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  std::string exe = "/proc/self/exe";
+  std::string option(kDrawPictureOption);
+  std::string picture = path;
+  std::string pixels = std::to_string(size);
+  std::string memory = std::to_string(limits.memory_bytes);
+  std::string seconds = std::to_string(limits.processor_time.count());
+  char* const argv[] = {exe.data(),    option.data(),  picture.data(), pixels.data(),
+                        memory.data(), seconds.data(), nullptr};
+  pid_t child = 0;
+  const bool ready =
+      ::posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+      ::posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+      ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) ==
+          0 &&
+      ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+      ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO) == 0 &&
+      ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+      ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
+  const bool started =
+      ready && ::posix_spawn(&child, exe.c_str(), &actions, &attributes, argv, environ) == 0;
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
+  if (!started) return std::nullopt;
+  return child;
+}
+
+// Reads the child's answer until it ends it, passes `most` bytes or the
+// deadline passes; nothing in the last two cases.
+std::optional<std::string> read_answer(int in, int pidfd, size_t most, Clock::time_point deadline) {
+  std::string answer;
+  char buffer[1 << 16];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd watched[] = {{in, POLLIN, 0}, {pidfd, POLLIN, 0}};
+    const int ready = ::poll(watched, pidfd >= 0 ? 2 : 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return std::nullopt;
+    if (ready == 0) continue;  // the deadline is checked above
+    if (watched[0].revents == 0) {
+      // Ended without closing its output: only what is there counts.
+      if (watched[1].revents != 0) pidfd = -1;
+      continue;
+    }
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return answer;
+    answer.append(buffer, static_cast<size_t>(n));
+    if (answer.size() > most) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<PremultipliedImage> draw_picture_apart(const std::string& path, int size,
+                                                     const PictureLimits& limits) {
+  if (size < 1 || size > kLargestSize || path.empty() || !path.starts_with('/'))
+    return std::nullopt;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uint64_t>(info.st_size) > limits.file_bytes)
+    return std::nullopt;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+  UniqueFd in(ends[0]);
+  UniqueFd out(ends[1]);
+  const auto pid = start_child(path, size, limits, out.get());
+  out.reset();
+  if (!pid) return std::nullopt;
+  Child child(*pid);
+  const size_t most = kHeaderBytes + static_cast<size_t>(size) * size * 4;
+  const auto answer = read_answer(in.get(), child.pidfd(), most, Clock::now() + limits.deadline);
+  if (!answer) return std::nullopt;  // the child is killed on the way out
+  const int status = child.reap();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer->size() < kHeaderBytes)
+    return std::nullopt;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::memcpy(&width, answer->data(), 4);
+  std::memcpy(&height, answer->data() + 4, 4);
+  if (width < 1 || height < 1 || width > static_cast<uint32_t>(size) ||
+      height > static_cast<uint32_t>(size) ||
+      answer->size() != kHeaderBytes + static_cast<size_t>(width) * height * 4)
+    return std::nullopt;
+  PremultipliedImage image{static_cast<int>(width), static_cast<int>(height), {}};
+  image.bgra.assign(answer->begin() + kHeaderBytes, answer->end());
+  return image;
+}
+
+int draw_picture_main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  const auto size = parse_size(argv[1]);
+  uint64_t memory = 0;
+  int64_t seconds = 0;
+  const std::string_view memory_text = argv[2];
+  const std::string_view seconds_text = argv[3];
+  if (!size ||
+      std::from_chars(memory_text.data(), memory_text.data() + memory_text.size(), memory).ec !=
+          std::errc{} ||
+      std::from_chars(seconds_text.data(), seconds_text.data() + seconds_text.size(), seconds).ec !=
+          std::errc{} ||
+      seconds < 1)
+    return 2;
+  // Taken before the picture is touched. A picture that asks for more
+  // memory fails its allocation and ends this process; one that draws for
+  // too long is ended by the kernel. No core file is written for either.
+  limit(RLIMIT_DATA, memory, memory);
+  limit(RLIMIT_AS, memory * 4, memory * 4);
+  limit(RLIMIT_CPU, static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds) + 1);
+  limit(RLIMIT_CORE, 0, 0);
+  limit(RLIMIT_FSIZE, 0, 0);
+  const auto image = any_picture_image(argv[0], *size);
+  if (!image) return 1;
+  const uint32_t header[2] = {static_cast<uint32_t>(image->width),
+                              static_cast<uint32_t>(image->height)};
+  if (!write_all(STDOUT_FILENO, header, sizeof header) ||
+      !write_all(STDOUT_FILENO, image->bgra.data(), image->bgra.size()))
+    return 1;
+  return 0;
+}
+
+}  // namespace corvastel::platform
