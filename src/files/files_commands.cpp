@@ -71,6 +71,13 @@ bool append_listing(Outcome<std::vector<FolderEntry>>& into, const std::string& 
   return true;
 }
 
+// A portal's folder that does not lie in its root as the kernel resolves
+// both. Without the root, a folder written with ".." is taken as one: no
+// page navigates by climbing, so only a planted layout holds such a path.
+bool outside_root(const std::string& path, const std::optional<std::string>& root) {
+  return root ? !resolves_within(path, *root) : path_climbs(path);
+}
+
 }  // namespace
 
 CommandResult get_folders(platform::App& app) {
@@ -92,7 +99,7 @@ CommandResult list_desktop(platform::App& app) {
 }
 
 CommandResult list_folder(platform::App& app, std::string path, std::optional<std::string> root) {
-  if (root && !resolves_within(path, *root)) return CommandError{std::string(kOutsideRoot)};
+  if (outside_root(path, root)) return CommandError{std::string(kOutsideRoot)};
   struct stat info {};
   if (names_no_file(path) || ::stat(platform::os_name_from_text(path).c_str(), &info) != 0 ||
       !S_ISDIR(info.st_mode))
@@ -104,8 +111,7 @@ CommandResult watch_set(platform::App&, FsWatch& watch, std::vector<std::string>
                         std::optional<std::string> root) {
   // Nothing outside the portal's root is watched: its changes would tell the
   // page what goes on there.
-  if (root)
-    std::erase_if(paths, [&](const std::string& path) { return !resolves_within(path, *root); });
+  std::erase_if(paths, [&](const std::string& path) { return outside_root(path, root); });
   // A folder a portal shows that is not there yet is watched once it is.
   watch.expect_folders(paths);
   return OrderedJson(nullptr);

@@ -23,7 +23,7 @@ platform::CommandResult list_desktop(platform::App& app);
 inline constexpr std::string_view kOutsideRoot = "outside-root";
 
 // With a `root` (the portal's), only a folder that resolves inside it is
-// listed or watched.
+// listed or watched; without one, no folder written with "..".
 platform::CommandResult list_folder(platform::App& app, std::string path,
                                     std::optional<std::string> root);
 platform::CommandResult watch_set(platform::App& app, FsWatch& watch,

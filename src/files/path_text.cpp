@@ -1,5 +1,6 @@
 #include "files/path_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvastel::files {
@@ -71,6 +72,11 @@ bool path_within(std::string_view path, std::string_view folder) {
   for (size_t i = 0; i < outer.parts.size(); ++i)
     if (inner.parts[i] != outer.parts[i]) return false;
   return true;
+}
+
+bool path_climbs(std::string_view path) {
+  const auto c = components(path);
+  return std::find(c.parts.begin(), c.parts.end(), "..") != c.parts.end();
 }
 
 std::string path_key(std::string_view path) {

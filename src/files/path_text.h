@@ -24,6 +24,10 @@ bool same_path(std::string_view a, std::string_view b);
 // `path` is `folder` or lies inside it, component by component.
 bool path_within(std::string_view path, std::string_view folder);
 
+// The path has a ".." component: as written it climbs out of where it
+// seems to lie.
+bool path_climbs(std::string_view path);
+
 // Paths that name no file here, refused before anything is touched, never
 // completed or cut: one that is not absolute (the file system would take it
 // from the host's working folder, which no page means; "::" items are among

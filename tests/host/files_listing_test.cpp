@@ -317,11 +317,13 @@ TEST(ListFolderCommand, APortalFolderOutsideItsRootIsNeverListed) {
   // ".." after a link climbs from where the link leads: here, out of root.
   ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "root/sub/deep").c_str()), 0);
 
+  // An empty root stands for none given.
   const auto list = [&](const std::string& path, const std::string& root) {
     auto responder = std::make_shared<testing::CapturingResponder>();
-    corvastel::app::dispatch::dispatch_command(
-        *app,
-        {"list_folder", {platform::Json{{"path", path}, {"root", root}}, {}}, "desk-0", responder});
+    platform::Json args{{"path", path}};
+    if (!root.empty()) args["root"] = root;
+    corvastel::app::dispatch::dispatch_command(*app,
+                                               {"list_folder", {args, {}}, "desk-0", responder});
     return responder;
   };
   const struct {
@@ -339,6 +341,11 @@ TEST(ListFolderCommand, APortalFolderOutsideItsRootIsNeverListed) {
       {dir / "root", dir / "root", std::nullopt},
       {dir / "root-link/sub", dir / "root", std::nullopt},
       {dir / "root/sub", dir / "root-link", std::nullopt},
+      // Without the root, a folder written with ".." is refused as it
+      // stands; others are listed.
+      {dir / "root/../outside", "", "outside-root"},
+      {dir / "root/sub/..", "", "outside-root"},
+      {dir / "root/sub", "", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto answer = list(c.path, c.root);
