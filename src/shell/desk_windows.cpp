@@ -3,6 +3,7 @@
 #include "platform/x11/desk_window.h"
 #include "platform/x11/monitors.h"
 #include "shell/apply_icons_hidden.h"
+#include "shell/desk_cover.h"
 #include "shell/desktop_icons.h"
 #include "shell/file_drops.h"
 
@@ -57,6 +58,7 @@ void create_desk_windows(platform::App& app) {
     (void)window->show();
     attach_to_desktop(*window);
     emit_file_drops(app, *window);
+    follow_desk_cover(app, *window);
     // A desk window that another program destroys is made anew for its
     // monitor, with its page, the way a change of monitors makes them.
     platform::on_desk_window_lost(*window, [&app] { on_monitors_changed(app); });

@@ -37,6 +37,7 @@ const std::vector<std::string_view> kNames = {
     "trash_items",
     "desk_backdrop",
     "set_desk_opaque",
+    "desk_cover",
 };
 
 TEST(DispatchCommandName, EveryNameFindsItsOwnCommand) {

@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { clampRect, findFreeSpot, gridSlots, rectsOverlap, snapRect, type Rect } from "./geometry";
+import {
+  clampRect,
+  findFreeSpot,
+  gridSlots,
+  rectHidden,
+  rectsOverlap,
+  snapRect,
+  type Rect,
+} from "./geometry";
 
 const SCREEN = { w: 1280, h: 720 };
 const CELL = { w: 88, h: 92 };
@@ -15,6 +23,59 @@ describe("rectsOverlap", () => {
   ])("%s", (_case, b, expected) => {
     expect(rectsOverlap(a, b)).toBe(expected);
     expect(rectsOverlap(b, a)).toBe(expected);
+  });
+});
+
+describe("rectHidden", () => {
+  const fence: Rect = { x: 100, y: 100, w: 200, h: 100 };
+  it.each<[string, Rect[], boolean]>([
+    ["no cover", [], false],
+    ["one window over all of it", [{ x: 0, y: 0, w: 1000, h: 1000 }], true],
+    ["exactly over it", [{ ...fence }], true],
+    ["one pixel short on the right", [{ x: 0, y: 0, w: 299, h: 1000 }], false],
+    ["one pixel short at the top", [{ x: 0, y: 101, w: 1000, h: 1000 }], false],
+    [
+      "two windows side by side",
+      [
+        { x: 0, y: 0, w: 200, h: 500 },
+        { x: 200, y: 0, w: 500, h: 500 },
+      ],
+      true,
+    ],
+    [
+      "two windows with a gap between them",
+      [
+        { x: 0, y: 0, w: 200, h: 500 },
+        { x: 201, y: 0, w: 500, h: 500 },
+      ],
+      false,
+    ],
+    [
+      "four windows around a hole in the middle",
+      [
+        { x: 0, y: 0, w: 1000, h: 140 },
+        { x: 0, y: 160, w: 1000, h: 100 },
+        { x: 0, y: 0, w: 190, h: 500 },
+        { x: 210, y: 0, w: 500, h: 500 },
+      ],
+      false,
+    ],
+    [
+      "overlapping windows that leave nothing",
+      [
+        { x: 50, y: 50, w: 150, h: 300 },
+        { x: 150, y: 80, w: 300, h: 90 },
+        { x: 150, y: 160, w: 300, h: 100 },
+      ],
+      true,
+    ],
+    ["a window elsewhere", [{ x: 500, y: 500, w: 100, h: 100 }], false],
+  ])("%s", (_case, covers, expected) => {
+    expect(rectHidden(fence, covers)).toBe(expected);
+  });
+
+  it("takes an empty rectangle as hidden", () => {
+    expect(rectHidden({ x: 5, y: 5, w: 0, h: 10 }, [])).toBe(true);
   });
 });
 

@@ -17,6 +17,35 @@ export function rectsOverlap(a: Rect, b: Rect): boolean {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+/** The parts of `rect` that `cover` leaves, as at most four rectangles. */
+function uncovered(rect: Rect, cover: Rect): Rect[] {
+  if (!rectsOverlap(rect, cover)) return [rect];
+  const top = Math.max(rect.y, cover.y);
+  const bottom = Math.min(rect.y + rect.h, cover.y + cover.h);
+  const parts: Rect[] = [
+    { x: rect.x, y: rect.y, w: rect.w, h: top - rect.y },
+    { x: rect.x, y: bottom, w: rect.w, h: rect.y + rect.h - bottom },
+    { x: rect.x, y: top, w: Math.max(rect.x, cover.x) - rect.x, h: bottom - top },
+    {
+      x: Math.min(rect.x + rect.w, cover.x + cover.w),
+      y: top,
+      w: rect.x + rect.w - Math.min(rect.x + rect.w, cover.x + cover.w),
+      h: bottom - top,
+    },
+  ];
+  return parts.filter((part) => part.w > 0 && part.h > 0);
+}
+
+/** True when the covers together hide every point of `rect`; an empty rectangle is hidden. */
+export function rectHidden(rect: Rect, covers: readonly Rect[]): boolean {
+  let left: Rect[] = rect.w > 0 && rect.h > 0 ? [rect] : [];
+  for (const cover of covers) {
+    if (left.length === 0) break;
+    left = left.flatMap((part) => uncovered(part, cover));
+  }
+  return left.length === 0;
+}
+
 function overlapsAny(rect: Rect, occupied: readonly Rect[]): boolean {
   return occupied.some((other) => rectsOverlap(rect, other));
 }

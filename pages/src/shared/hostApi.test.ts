@@ -21,6 +21,7 @@ describe("hostApi", () => {
     ["openSettings", () => hostApi.openSettings(), "open_settings", {}],
     ["windowsIconsHidden", () => hostApi.windowsIconsHidden(), "windows_icons_hidden", {}],
     ["deskBackdrop", () => hostApi.deskBackdrop(), "desk_backdrop", {}],
+    ["deskCover", () => hostApi.deskCover(), "desk_cover", {}],
     ["setDeskOpaque", () => hostApi.setDeskOpaque(true), "set_desk_opaque", { opaque: true }],
     [
       "setWindowsIconsHidden",

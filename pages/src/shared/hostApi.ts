@@ -1,6 +1,7 @@
 import { invoke } from "../platform";
 import type {
   DeskBackdrop,
+  DeskCover,
   DeskInfo,
   FolderEntry,
   KnownFolders,
@@ -91,6 +92,7 @@ export const hostApi = {
   windowsIconsHidden: (): Promise<boolean> => invoke("windows_icons_hidden", {}),
 
   deskBackdrop: (): Promise<DeskBackdrop> => invoke("desk_backdrop", {}),
+  deskCover: (): Promise<DeskCover> => invoke("desk_cover", {}),
 
   setDeskOpaque: (opaque: boolean): Promise<null> => invoke("set_desk_opaque", { opaque }),
 };

@@ -3,6 +3,7 @@
 
 export type {
   DeskBackdrop,
+  DeskCover,
   DeskInfo,
   DocChange,
   FolderEntry,
@@ -62,6 +63,7 @@ export { patternRegex, ruleMatches, isAged, applyRules, DAY_MS } from "./rules";
 export { sortEntries } from "./sorting";
 export {
   rectsOverlap,
+  rectHidden,
   gridSlots,
   findFreeSpot,
   snapRect,

@@ -1,5 +1,6 @@
 // Records that the host builds and sends to the pages. Field names are the
 // host's JSON keys, so they are kept exactly, snake case included.
+import type { Rect } from "./geometry";
 
 /** One item of a folder listing. */
 export interface FolderEntry {
@@ -57,6 +58,15 @@ export interface KnownFolders {
 }
 
 /** Appearance and activity of the system, as the host last read them. */
+/**
+ * What keeps a desk window from being seen: the parts of it (in its CSS
+ * pixels) that other windows lie over, and a screen that shows nothing.
+ */
+export interface DeskCover {
+  covered: Rect[];
+  screen_off: boolean;
+}
+
 export interface SystemState {
   /** The system accent colour as "#rrggbb", or null when there is none. */
   accent: string | null;

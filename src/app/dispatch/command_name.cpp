@@ -32,7 +32,8 @@ std::optional<Command> find_command(std::string_view name) {
     case 10:
       return match(name, {{"move_items", Command::move_items},
                           {"shell_menu", Command::shell_menu},
-                          {"get_system", Command::get_system}});
+                          {"get_system", Command::get_system},
+                          {"desk_cover", Command::desk_cover}});
     case 11:
       return match(name, {{"get_folders", Command::get_folders},
                           {"list_folder", Command::list_folder},
@@ -66,7 +67,7 @@ std::optional<Command> find_command(std::string_view name) {
 
 std::string_view command_name(Command command) {
   // In the order of the enumeration.
-  static constexpr std::array<std::string_view, 26> kNames = {
+  static constexpr std::array<std::string_view, 27> kNames = {
       "doc_get",
       "doc_set",
       "os_locale",
@@ -93,8 +94,9 @@ std::string_view command_name(Command command) {
       "trash_items",
       "desk_backdrop",
       "set_desk_opaque",
+      "desk_cover",
   };
-  static_assert(static_cast<size_t>(Command::set_desk_opaque) + 1 == kNames.size());
+  static_assert(static_cast<size_t>(Command::desk_cover) + 1 == kNames.size());
   return kNames[static_cast<size_t>(command)];
 }
 

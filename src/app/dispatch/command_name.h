@@ -32,6 +32,7 @@ enum class Command {
   trash_items,
   desk_backdrop,
   set_desk_opaque,
+  desk_cover,
 };
 
 // The command of that exact name, byte for byte; absent for any other.

@@ -9,6 +9,7 @@
 #include "files/files_commands.h"
 #include "platform/runtime/app.h"
 #include "shell/desk_backdrop.h"
+#include "shell/desk_cover.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 
@@ -182,6 +183,10 @@ void run(Command command, platform::App& app, ArgumentReader& in,
       auto* window = in.calling_window();
       auto opaque = in.boolean("opaque");
       return answer(in, out, [&] { return shell::set_desk_opaque(app, *window, opaque); });
+    }
+    case Command::desk_cover: {
+      auto* window = in.calling_window();
+      return answer(in, out, [&] { return shell::desk_cover(app, *window); });
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/main_thread.h"
 #include "platform/runtime/windows.h"
+#include "platform/x11/desk_cover_watch.h"
 #include "platform/x11/desk_stacking.h"
 
 namespace corvastel::platform {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kGuardKey = "corvastel-desk-guard";
 constexpr const char* kStackingKey = "corvastel-desk-stacking";
+constexpr const char* kCoverKey = "corvastel-desk-cover";
 
 GdkWindow* x11_window(const Window& window) {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window.gtk()));
@@ -82,6 +84,10 @@ gboolean on_destroy_event(GtkWidget*, GdkEvent*, gpointer lost) {
   return FALSE;
 }
 
+void drop_cover(gpointer watch) {
+  std::unique_ptr<DeskCoverWatch> ended(static_cast<DeskCoverWatch*>(watch));
+}
+
 void drop_lost(gpointer lost, GClosure*) {
   std::unique_ptr<std::function<void()>> ended(static_cast<std::function<void()>*>(lost));
 }
@@ -128,6 +134,20 @@ void on_desk_window_lost(Window& window, std::function<void()> lost) {
   auto owned = std::make_unique<std::function<void()>>(std::move(lost));
   g_signal_connect_data(window.gtk(), "destroy-event", G_CALLBACK(on_destroy_event),
                         owned.release(), drop_lost, GConnectFlags{});
+}
+
+void watch_desk_cover(Window& window, std::function<void(const DeskCover&)> changed) {
+  const auto id = native_window_id(window);
+  if (!id) return;
+  auto watch = DeskCoverWatch::start(*id, std::move(changed));
+  if (!watch) return;
+  g_object_set_data_full(G_OBJECT(window.gtk()), kCoverKey, watch.release(), drop_cover);
+}
+
+DeskCover desk_cover(const Window& window) {
+  const auto* watch =
+      static_cast<const DeskCoverWatch*>(g_object_get_data(G_OBJECT(window.gtk()), kCoverKey));
+  return watch ? watch->current() : DeskCover{};
 }
 
 }  // namespace corvastel::platform

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/x11/desk_cover.h"
 #include "platform/x11/x11_desktop.h"
 
 namespace corvastel::platform {
@@ -33,5 +34,14 @@ void attach_desk_window(Window& window, NativeWindowId desktop);
 // window with it; `lost` runs afterwards from the main loop, never for a
 // window that we destroy ourselves. Main thread.
 void on_desk_window_lost(Window& window, std::function<void()> lost);
+
+// Once the window is shown: follows what keeps it from being seen (other
+// windows over it, a blank screen) for as long as the window lives; `changed`
+// runs on the main thread with each change. Without a display of its own to
+// watch on, nothing is ever reported covered.
+void watch_desk_cover(Window& window, std::function<void(const DeskCover&)> changed);
+
+// The window's cover as last seen: nothing covered while it is not watched.
+DeskCover desk_cover(const Window& window);
 
 }  // namespace corvastel::platform
