@@ -433,6 +433,61 @@ describe("widget fences", () => {
     expect(document.activeElement).toBe(w.get('[data-fence="a"] .expand').element);
   });
 
+  it("pauses a game that nobody can see and runs it again once it shows", async () => {
+    layout([
+      groupFence("w", {
+        kind: "widget",
+        widget: "counting" as "aquarium",
+        x: 100,
+        y: 100,
+        w: 400,
+        h: 300,
+      }),
+    ]);
+    const over = (x: number, y: number, w: number, h: number) => ({ x, y, w, h });
+    host.answers.set("desk_cover", () => ({ covered: [over(0, 0, 800, 600)], screen_off: false }));
+    const w = await mountDesk();
+    const active = () => w.get(".game").attributes("data-active");
+    expect(active()).toBe("false");
+    for (const { what, covered, screenOff, expected } of [
+      { what: "nothing over it", covered: [], screenOff: false, expected: "true" },
+      {
+        what: "a window over part of it",
+        covered: [over(0, 0, 300, 600)],
+        screenOff: false,
+        expected: "true",
+      },
+      {
+        what: "two windows over all of it",
+        covered: [over(0, 0, 300, 600), over(300, 50, 300, 400)],
+        screenOff: false,
+        expected: "false",
+      },
+      {
+        what: "a window elsewhere, the screen off",
+        covered: [over(600, 0, 10, 10)],
+        screenOff: true,
+        expected: "false",
+      },
+      { what: "the screen back on", covered: [], screenOff: false, expected: "true" },
+    ]) {
+      host.emit("desk-cover", { covered, screen_off: screenOff });
+      await settle();
+      expect(active(), what).toBe(expected);
+    }
+
+    // Enlarged, the game fills the window: only a window over all of it hides it.
+    await w.get(".game .expand").trigger("click");
+    await settle();
+    const expandedActive = () => w.get(".game.expanded").attributes("data-active");
+    host.emit("desk-cover", { covered: [over(100, 100, 400, 300)], screen_off: false });
+    await settle();
+    expect(expandedActive()).toBe("true");
+    host.emit("desk-cover", { covered: [over(0, 0, 5000, 5000)], screen_off: false });
+    await settle();
+    expect(expandedActive()).toBe("false");
+  });
+
   it("pauses a game while the page is hidden or a program runs full screen", async () => {
     layout([groupFence("w", { kind: "widget", widget: "counting" as "aquarium" })]);
     host.system = { accent: null, light: false, busy: true, low_power: false };

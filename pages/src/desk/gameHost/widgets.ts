@@ -1,4 +1,4 @@
-import type { FenceRecord } from "../../shared";
+import { rectHidden, type FenceRecord, type Rect } from "../../shared";
 import type { Desk } from "../state/deskOps";
 
 /** The compact game of a widget fence, as the page runs it. */
@@ -15,15 +15,24 @@ function pausedForFullScreen({ state }: Desk): boolean {
 }
 
 /**
+ * Whether nobody can see this part of the window: the screen shows nothing,
+ * or other windows lie over all of it.
+ */
+function unseen({ state }: Desk, rect: Rect): boolean {
+  return state.deskCover.screen_off || rectHidden(rect, state.deskCover.covered);
+}
+
+/**
  * The compact game of a widget fence, or null while it runs expanded: a game
- * never runs twice. It plays only while the page is seen, the fence is open
- * and nothing runs full screen.
+ * never runs twice. It plays only while the page and the fence can be seen,
+ * the fence is open and nothing runs full screen.
  */
 export function compactGame(desk: Desk, fence: FenceRecord, locale: string): FenceGame | null {
   const { state } = desk;
   if (state.expandedWidget === fence.id) return null;
   return {
-    active: state.pageVisible && !fence.rolled && !pausedForFullScreen(desk),
+    active:
+      state.pageVisible && !fence.rolled && !pausedForFullScreen(desk) && !unseen(desk, fence),
     locale,
     lowPower: state.systemState.low_power,
     // One game at a time: the overlay is modal.
@@ -40,7 +49,10 @@ export function expandedFence({ state }: Desk): FenceRecord | undefined {
   return state.layout.value.fences.find((fence) => fence.id === id && fence.widget !== undefined);
 }
 
-/** Whether the expanded game plays. */
+/** Whether the expanded game, which fills the window, plays. */
 export function expandedActive(desk: Desk): boolean {
-  return desk.state.pageVisible && !pausedForFullScreen(desk);
+  const { w, h } = desk.state.viewport;
+  return (
+    desk.state.pageVisible && !pausedForFullScreen(desk) && !unseen(desk, { x: 0, y: 0, w, h })
+  );
 }

@@ -10,6 +10,7 @@ import {
   type LayoutDoc,
   type Locale,
   type SettingsDoc,
+  type DeskCover,
   type SystemState,
 } from "../../shared";
 import type { UndoEntry } from "./undoEntry";
@@ -102,6 +103,8 @@ export interface DeskState {
   deskDescription: DeskInfo | null;
   knownFolders: KnownFolders | null;
   systemState: SystemState;
+  /** What keeps the window from being seen, as the host last said. */
+  deskCover: DeskCover;
   systemLocale: Locale;
   readonly settings: DocStore<SettingsDoc>;
   readonly layout: DocStore<LayoutDoc>;
@@ -148,6 +151,7 @@ export function createDeskState(): DeskState {
     deskDescription: null,
     knownFolders: null,
     systemState: { accent: null, light: false, busy: false, low_power: false },
+    deskCover: { covered: [], screen_off: false },
     systemLocale: "sv",
     settings,
     layout,

@@ -1,6 +1,13 @@
 import { onBeforeUnmount, onMounted, watchEffect } from "vue";
 import { listen, type UnlistenFn } from "../../platform";
-import { hostApi, i18n, resolveLocale, type Locale, type SystemState } from "../../shared";
+import {
+  hostApi,
+  i18n,
+  resolveLocale,
+  type DeskCover,
+  type Locale,
+  type SystemState,
+} from "../../shared";
 import type { Desk } from "../state/deskOps";
 import { onFoldersChanged, onSystemChanged } from "./hostEvents";
 
@@ -65,8 +72,21 @@ export function useDeskStartup(desk: Desk): void {
     );
     desk.ops.reloadDesktop().catch(() => {});
 
+    // What covers the window: a change heard before the first answer is newer than it.
+    let coverHeard = false;
+    hostApi.deskCover().then(
+      (cover) => coverHeard || (state.deskCover = cover),
+      () => {},
+    );
+
     keep(listen<string[]>("fs-changed", ({ payload }) => onFoldersChanged(desk, payload)));
     keep(listen<SystemState>("system", ({ payload }) => onSystemChanged(desk, payload)));
+    keep(
+      listen<DeskCover>("desk-cover", ({ payload }) => {
+        coverHeard = true;
+        state.deskCover = payload;
+      }),
+    );
   });
 
   onBeforeUnmount(() => {

@@ -101,6 +101,7 @@ const defaults: Record<string, Answer> = {
   "dialog:open": () => null,
   windows_icons_hidden: () => true,
   desk_backdrop: () => ({ mode: "composited", picture: null, glass: null }),
+  desk_cover: () => ({ covered: [], screen_off: false }),
   set_desk_opaque: () => null,
   doc_get: ({ name }) => host.documents.get(name as string) ?? null,
   doc_set: ({ name, value }) => {
