@@ -30,6 +30,8 @@ export interface FolderEntry {
  */
 export interface DeskBackdrop {
   mode: "composited" | "direct";
+  /** False where a page that is not opaque would still be drawn directly: nothing shows through it. */
+  see_through: boolean;
   picture: string | null;
   glass: string | null;
 }

@@ -1,7 +1,7 @@
-// A composited desktop for looking at what a desk window puts on the screen:
-// Xorg with the dummy driver at 1280x1024, a root background, openbox,
-// xcompmgr, and the probe build of the product, whose pages tests can run
-// script in. Screenshots are taken of the screen as the compositor drew it.
+// A desktop for looking at what a desk window puts on the screen: Xorg with
+// the dummy driver at 1280x1024, a root background, openbox, xcompmgr (unless
+// asked not to), and the probe build of the product, whose pages tests can
+// run script in. Screenshots are taken of the screen as it was drawn.
 import { execFile } from "node:child_process";
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -25,10 +25,15 @@ export function rgb(hex) {
 
 /**
  * Starts the desktop. `background(display)` sets the root background;
- * `env` is added to the product's environment. Resolves { skip } when Xorg
- * cannot run here, else { display, probe, desk, shoot, stop }.
+ * `env` is added to the product's environment; `compositor` false leaves the
+ * screen without a compositing manager. Resolves { skip } when Xorg cannot
+ * run here, else { display, probe, desk, shoot, stop }.
  */
-export async function startDeskScreen({ background, env = {} }) {
+export async function startDeskScreen({
+  background,
+  env = {},
+  compositor = true,
+}) {
   const server = await startXorg();
   if (server.skip) return { skip: server.skip };
   const { display } = server;
@@ -41,8 +46,10 @@ export async function startDeskScreen({ background, env = {} }) {
     await background(display);
     const wm = await startOpenbox(display);
     cleanups.unshift(() => wm.stop());
-    const compositor = startCompositor(display);
-    cleanups.unshift(() => compositor.stop());
+    if (compositor) {
+      const manager = startCompositor(display);
+      cleanups.unshift(() => manager.stop());
+    }
     const probe = await startProbe({
       env: { DISPLAY: display, LANG: "C", ...env },
     });

@@ -3,10 +3,18 @@ import type { DeskBackdrop } from "../../shared";
 /** The fences' glass: a blur of what lies behind them, more saturated. */
 export const GLASS_FILTER = "blur(22px) saturate(1.5)";
 
+/**
+ * The plain colour of a desk that must cover its window and has no desktop
+ * picture to draw: the colour X paints a bare root in, a dark grey.
+ */
+export const PLAIN_DESK = "#3a3a3a";
+
 /** What the desk page draws under everything else, and how its glass is made. */
 export interface BackdropPlan {
-  /** The desktop picture drawn behind the page, or null: the page is transparent. */
+  /** The desktop picture drawn behind the page, or null. */
   picture: string | null;
+  /** A plain colour drawn behind the page where it has no picture but must be opaque, or null. */
+  colour: string | null;
   /** The blurred copy of the picture (preloaded with it), or null. */
   glass: string | null;
   /** A background layer for the fences' glass, under their tint: the blurred copy, or "none". */
@@ -19,6 +27,7 @@ export interface BackdropPlan {
 
 export const TRANSPARENT: BackdropPlan = {
   picture: null,
+  colour: null,
   glass: null,
   glassLayer: "none",
   glassFilter: GLASS_FILTER,
@@ -32,15 +41,25 @@ export const TRANSPARENT: BackdropPlan = {
  * backdrop filter, so there the fences show the host's blurred copy of the
  * picture instead; and since it must not be drawn translucently, the page
  * says when it has become opaque.
+ *
+ * Where even a transparent page would be drawn directly (nothing composites
+ * the screen), nothing can show through it, and whatever moves on it would
+ * leave copies behind: there the page always covers its window, with the
+ * published picture, else a plain colour.
  */
 export function planBackdrop(backdrop: DeskBackdrop | null, iconsHidden: boolean): BackdropPlan {
   if (!backdrop) return TRANSPARENT;
   const direct = backdrop.mode === "direct";
   const glassFilter = direct ? "none" : GLASS_FILTER;
-  if (!iconsHidden || !backdrop.picture) return { ...TRANSPARENT, glassFilter };
+  const mustCover = direct && !backdrop.see_through;
+  if (mustCover && !backdrop.picture) {
+    return { ...TRANSPARENT, colour: PLAIN_DESK, glassFilter, opaque: true };
+  }
+  if (!(iconsHidden || mustCover) || !backdrop.picture) return { ...TRANSPARENT, glassFilter };
   const glass = direct ? backdrop.glass : null;
   return {
     picture: backdrop.picture,
+    colour: null,
     glass,
     glassLayer: glass ? `url("${glass}") 0 0 / 100vw 100vh no-repeat fixed` : "none",
     glassFilter,

@@ -3,9 +3,15 @@ import { describe, expect, it, vi } from "vitest";
 import { defineComponent, h } from "vue";
 import { flushPromises, mount } from "@vue/test-utils";
 import type { DeskBackdrop } from "../../shared";
+import { PLAIN_DESK } from "./plan";
 import { useBackdrop, type BackdropDeps } from "./useBackdrop";
 
-const DIRECT: DeskBackdrop = { mode: "direct", picture: "/p?b=0&v=1", glass: "/p?b=1&v=1" };
+const DIRECT: DeskBackdrop = {
+  mode: "direct",
+  see_through: true,
+  picture: "/p?b=0&v=1",
+  glass: "/p?b=1&v=1",
+};
 
 // A host and page double that records, in order, what the view is told and
 // what the page draws.
@@ -68,11 +74,33 @@ describe("useBackdrop", () => {
   });
 
   it("leaves the view composited when there is no picture to draw", async () => {
-    const { log, api } = harness({ mode: "direct", picture: null, glass: null });
+    const { log, api } = harness({ ...DIRECT, picture: null, glass: null });
     await flushPromises();
     expect(log.some((line) => line.startsWith("opaque"))).toBe(false);
     expect(api.state.value).toBe("none");
   });
+
+  it.each([
+    { what: "no picture to draw", loads: true },
+    { what: "a picture that does not load", loads: false },
+  ])(
+    "covers the window in a plain colour where nothing composites and there is $what",
+    async ({ loads }) => {
+      const published = loads ? { picture: null, glass: null } : {};
+      const { log, api, deps } = harness({ ...DIRECT, see_through: false, ...published });
+      if (!loads) {
+        deps.loadImage = async () => {
+          throw new Error("404");
+        };
+        vi.spyOn(console, "error").mockImplementation(() => {});
+      }
+      await flushPromises();
+      expect(api.plan.value.colour).toBe(PLAIN_DESK);
+      expect(log.at(-1)).toBe("opaque true");
+      expect(log.slice(-3)).toEqual(["frame", "frame", "opaque true"]);
+      expect(api.state.value).toBe("opaque");
+    },
+  );
 
   it("follows a new desktop picture", async () => {
     const { api, emit, setBackdrop } = harness(DIRECT);

@@ -75,10 +75,21 @@ export function useBackdrop(deps: BackdropDeps = browserDeps) {
       }
       state.value = opaque ? "opaque" : next.picture ? "drawn" : "none";
     } catch (error) {
-      // A picture that does not load leaves the page transparent, and a
-      // transparent page is composited.
+      // A picture that does not load is not drawn: the page is left
+      // transparent, and a transparent page is composited; where nothing
+      // composites, the page stays opaque in its plain colour.
       console.error("desk backdrop failed", error);
       if (mine !== generation) return;
+      const fallback = backdrop && planBackdrop({ ...backdrop, picture: null, glass: null }, true);
+      if (fallback?.opaque) {
+        plan.value = fallback;
+        await drawn(deps);
+        if (mine !== generation) return;
+        if (!opaque) await deps.setDeskOpaque(true).catch(() => undefined);
+        opaque = true;
+        state.value = "opaque";
+        return;
+      }
       plan.value = { ...TRANSPARENT, glassFilter: next.glassFilter };
       state.value = "none";
       if (opaque) {

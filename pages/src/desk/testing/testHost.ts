@@ -100,7 +100,7 @@ const defaults: Record<string, Answer> = {
   // The folder picker: the folder chosen, or null for a cancel.
   "dialog:open": () => null,
   windows_icons_hidden: () => true,
-  desk_backdrop: () => ({ mode: "composited", picture: null, glass: null }),
+  desk_backdrop: () => ({ mode: "composited", see_through: true, picture: null, glass: null }),
   desk_cover: () => ({ covered: [], screen_off: false }),
   set_desk_opaque: () => null,
   doc_get: ({ name }) => host.documents.get(name as string) ?? null,
