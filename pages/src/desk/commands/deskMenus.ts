@@ -1,5 +1,6 @@
 // The desk's menus wired to the page: which menu a right click opens, and
 // what the entries of the desktop and fence menus do.
+import { nextTick } from "vue";
 import { pickFolder } from "../../platform";
 import {
   baseName,
@@ -15,6 +16,7 @@ import { sortAccess } from "../layouts/layoutSorting";
 import type { Notices } from "../notices/notices";
 import { deskMenuEntries, fenceMenuEntries, type MenuEnv } from "./menus";
 import { currentFolder } from "../fences/portals";
+import { openRename } from "./rename";
 import { sortByRules, ungroupedItems } from "../layouts/sortAccess";
 
 /** The time the system's own command gets before the page lists again. */
@@ -63,7 +65,9 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
       });
       await ops.reloadDesktop();
       ops.setSelection([path]);
-      state.renamingPath = path;
+      // The new folder's tile is drawn once the listing is.
+      await nextTick();
+      openRename(state, path);
     } catch (error) {
       notices.showError(error);
     }
@@ -155,7 +159,7 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
     hostApi.shellMenu([], event.clientX, event.clientY, portal.dir).then(relist, relist);
   }
 
-  async function itemMenu(event: MouseEvent, item: FolderEntry): Promise<void> {
+  async function itemMenu(event: MouseEvent, item: FolderEntry, container: string): Promise<void> {
     event.preventDefault();
     if (!state.selection.has(item.path)) ops.setSelection([item.path]);
     let verb: string | null = null;
@@ -170,7 +174,7 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
     } catch {
       return;
     }
-    if (verb === "rename") state.renamingPath = item.path;
+    if (verb === "rename") openRename(state, item.path, container);
     else if (verb) {
       setTimeout(() => void ops.reloadDesktop().catch(() => {}), SYSTEM_COMMAND_SETTLE_MS);
     }
@@ -188,7 +192,8 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
     deskMenu,
     fenceMenu,
     fenceBodyMenu,
-    itemMenu: (event: MouseEvent, item: FolderEntry) => void itemMenu(event, item),
+    itemMenu: (event: MouseEvent, item: FolderEntry, container: string) =>
+      void itemMenu(event, item, container),
     deskDoubleClick,
     closeMenu: () => {
       state.menu = null;

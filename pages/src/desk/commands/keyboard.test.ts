@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { mount, type VueWrapper } from "@vue/test-utils";
-import { entry } from "../../shared/testFixtures";
+import { entry, groupFence } from "../../shared/testFixtures";
 import DeskPage from "../DeskPage.vue";
 import { DESKTOP, host, settle } from "../testing/testHost";
 
@@ -60,4 +60,54 @@ describe("the page's keys", () => {
     expect(host.callsOf("trash_items")).toEqual([]);
     expect(wrapper.find("textarea").exists()).toBe(true);
   });
+
+  /** Another program deletes the file, and the desk hears of it. */
+  async function deleteLetter(): Promise<void> {
+    host.desktop = [];
+    host.emit("fs-changed", [DESKTOP]);
+    await settle();
+  }
+
+  it.each([
+    {
+      what: "its file deleted by another program",
+      boxFirst: false,
+      hide: deleteLetter,
+    },
+    {
+      what: "its fence rolled up",
+      boxFirst: false,
+      hide: async () => {
+        await wrapper!.get('[data-fence="g"] .header').trigger("dblclick");
+        await settle();
+      },
+    },
+    {
+      what: "its file deleted by another program while its rename box is open",
+      boxFirst: true,
+      hide: deleteLetter,
+    },
+  ])(
+    "F2 on a selected item whose tile is gone ($what) opens nothing, and the keys still work",
+    async ({ hide, boxFirst }) => {
+      host.desktop = [letter];
+      host.documents.set("layout", {
+        version: 1,
+        fences: [{ ...groupFence("g", { x: 400 }), items: [letter.path] }],
+        loose: {},
+        hidden: false,
+      });
+      wrapper = mount(DeskPage, { attachTo: document.body });
+      await settle();
+      await wrapper.get(`[data-path="${letter.path}"]`).trigger("pointerdown", { button: 0 });
+      window.dispatchEvent(new PointerEvent("pointerup", { button: 0 }));
+      await settle();
+      if (boxFirst) await press("F2", "F2");
+      await hide();
+      expect(wrapper.find(`[data-path="${letter.path}"]`).exists()).toBe(false);
+      await press("F2", "F2");
+      await press(" ", "Space", true);
+      expect(wrapper.find('[aria-label="Search files and apps"]').exists()).toBe(true);
+    },
+  );
 });

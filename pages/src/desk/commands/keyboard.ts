@@ -1,6 +1,8 @@
 import { onBeforeUnmount, onMounted } from "vue";
 import type { Desk } from "../state/deskOps";
 import { actionForKey, type DeskActionContext } from "./deskActions";
+import { openRename } from "./rename";
+import { drawnContainer } from "../tiles/drawnTile";
 
 /** What the desk's command table acts on, read from and done to the page. */
 export function deskActionContext({ state, ops }: Desk): DeskActionContext {
@@ -25,16 +27,13 @@ export function deskActionContext({ state, ops }: Desk): DeskActionContext {
     trash: () => void ops.trashSelection(),
     renameFirst: () => {
       const first = [...state.selection].find((path) => !path.startsWith("::"));
-      if (first !== undefined) state.renamingPath = first;
+      if (first !== undefined) openRename(state, first);
     },
     activateSelection: () => {
       for (const path of [...state.selection]) {
         const item = ops.findItem(path);
         if (!item) continue;
-        const tile = [...document.querySelectorAll("[data-path]")].find(
-          (el) => el.getAttribute("data-path") === path,
-        );
-        ops.activateItem(item, tile?.getAttribute("data-container") ?? "loose");
+        ops.activateItem(item, drawnContainer(path) ?? "loose");
       }
     },
   };

@@ -92,3 +92,65 @@ describe("inline rename", () => {
     expect(wrapper!.find("textarea").exists()).toBe(false);
   });
 });
+
+describe("rename of an item drawn twice, and of a launcher", () => {
+  const letter = entry({ name: "letter.txt", label: "letter" });
+  const editor = entry({ name: "editor.desktop", label: "Text Editor" });
+
+  /** The desk with a portal on the Desktop folder, which draws each desktop file again. */
+  async function deskWithPortal(items: FolderEntry[]) {
+    host.desktop = items;
+    host.listings.set(DESKTOP, items);
+    host.documents.set("layout", {
+      version: 1,
+      fences: [groupFence("p", { x: 500, kind: "portal", portal: { root: DESKTOP, sub: "" } })],
+      loose: {},
+      hidden: false,
+    });
+    wrapper = mount(DeskPage, { attachTo: document.body });
+    await settle();
+  }
+
+  async function pressF2(item: FolderEntry) {
+    await wrapper!.get(`[data-path="${item.path}"]`).trigger("pointerdown", { button: 0 });
+    window.dispatchEvent(new PointerEvent("pointerup", { button: 0 }));
+    await settle();
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "F2", code: "F2", bubbles: true }));
+    await settle();
+  }
+
+  it("a desktop file also shown in a Desktop portal gets one box, which keeps the focus; Enter renames it and opens nothing", async () => {
+    await deskWithPortal([letter]);
+    expect(wrapper!.findAll(`[data-path="${letter.path}"]`)).toHaveLength(2);
+    host.answers.set("rename_item", ({ newName }) => `${DESKTOP}/${newName as string}`);
+    await pressF2(letter);
+    const boxes = wrapper!.findAll("textarea");
+    expect(boxes).toHaveLength(1);
+    const box = boxes[0]!;
+    expect(document.activeElement).toBe(box.element);
+    await box.setValue("answer");
+    await box.trigger("keydown", { key: "Enter" });
+    await box.trigger("blur");
+    await settle();
+    expect(host.callsOf("rename_item")).toEqual([{ path: letter.path, newName: "answer.txt" }]);
+    expect(host.callsOf("open_item")).toEqual([]);
+  });
+
+  it("a launcher keeps its file and shows the typed name; Undo brings the old name back", async () => {
+    await deskWithPortal([editor]);
+    host.answers.set("rename_launcher", ({ path }) => path);
+    await pressF2(editor);
+    const box = wrapper!.get("textarea");
+    expect((box.element as HTMLTextAreaElement).selectionEnd).toBe("Text Editor".length);
+    await box.setValue("Notes");
+    await box.trigger("keydown", { key: "Enter" });
+    await settle();
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "z", code: "KeyZ", ctrlKey: true }));
+    await settle();
+    expect(host.callsOf("rename_item")).toEqual([]);
+    expect(host.callsOf("rename_launcher")).toEqual([
+      { path: editor.path, name: "Notes" },
+      { path: editor.path, name: "Text Editor" },
+    ]);
+  });
+});

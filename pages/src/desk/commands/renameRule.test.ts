@@ -24,7 +24,7 @@ describe("renameTargetName", () => {
     ["white space around the text is dropped", hiddenExt, "  summary ", "summary.pdf"],
     ["an empty text sends nothing", hiddenExt, "   ", null],
     ["a shown extension is replaced as typed", shownExt, "summary.txt", "summary.txt"],
-    ["a launcher keeps its extension", launcher, "Browser", "Browser.desktop"],
+    ["a launcher's new name is the name it shows, its file stays", launcher, "Browser", "Browser"],
     ["stray bytes with the extension shown add nothing", strayShown, "good.txt", "good.txt"],
     ["stray bytes with the extension hidden keep it", strayHidden, "good", "good.txt"],
     ["a label without an extension in the name adds nothing", untitled, "Notes", "Notes"],
@@ -40,6 +40,7 @@ describe("renameSelection", () => {
     ["a file without an extension selects all", entry({ label: "README" }), [0, 6]],
     ["a leading dot is not an extension", entry({ label: ".bashrc" }), [0, 7]],
     ["a folder selects all", folder("photos.2024", { label: "photos.2024" }), [0, 11]],
+    ["a launcher's name selects all", entry({ name: "editor.desktop", label: "Ed. 2" }), [0, 5]],
   ])("%s", (_, item, expected) => {
     expect(renameSelection(item)).toEqual(expected);
   });

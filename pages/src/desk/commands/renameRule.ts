@@ -17,22 +17,37 @@ export function hiddenPart(item: Pick<FolderEntry, "name" | "label" | "is_dir">)
   return item.label.endsWith(extension) ? "" : extension;
 }
 
-/** The new file name to send, or null when the text changes nothing. */
+/**
+ * A launcher (a ".desktop" file) shows the name written inside it; its
+ * rename changes that name, as the desktop's file managers do, and keeps
+ * the file.
+ */
+export function isLauncher(item: Pick<FolderEntry, "ext" | "is_dir">): boolean {
+  return !item.is_dir && item.ext === "desktop";
+}
+
+/**
+ * The new name to send (a launcher's new shown name, else the new file
+ * name), or null when the text changes nothing.
+ */
 export function renameTargetName(
-  item: Pick<FolderEntry, "name" | "label" | "is_dir">,
+  item: Pick<FolderEntry, "name" | "label" | "is_dir" | "ext">,
   text: string,
 ): string | null {
   const name = text.trim();
   if (name === "" || name === item.label) return null;
-  return name + hiddenPart(item);
+  return isLauncher(item) ? name : name + hiddenPart(item);
 }
 
 /**
  * The range selected when the box opens: a file's label up to its last dot when
- * that dot is not the first character, else the whole label.
+ * that dot is not the first character, else the whole label (a launcher's
+ * label is a name, not a file name).
  */
-export function renameSelection(item: Pick<FolderEntry, "label" | "is_dir">): [number, number] {
+export function renameSelection(
+  item: Pick<FolderEntry, "label" | "is_dir" | "ext">,
+): [number, number] {
   const dot = item.label.lastIndexOf(".");
-  if (!item.is_dir && dot > 0) return [0, dot];
+  if (!item.is_dir && !isLauncher(item) && dot > 0) return [0, dot];
   return [0, item.label.length];
 }

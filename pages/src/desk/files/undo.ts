@@ -78,6 +78,7 @@ export async function undoLast(a: DeskAccess, take: () => UndoEntry | undefined)
   try {
     if (entry.kind === "layout") restore = entry.before;
     else if (entry.kind === "move") ({ before: restore, back } = await undoMove(a, entry));
+    else if (entry.kind === "label") await a.host.renameLauncher(entry.path, entry.from);
     else {
       // The host refuses a name that something else took meanwhile.
       const back = await a.host.rename(entry.to, baseName(entry.from));

@@ -17,6 +17,7 @@ export type FileHost = Pick<
   | "move"
   | "trash"
   | "rename"
+  | "renameLauncher"
   | "clipboardCopy"
   | "clipboardPaste"
   | "cursorOverForeign"

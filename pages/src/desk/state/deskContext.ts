@@ -12,6 +12,7 @@ import type { FenceMode } from "../fences/fenceGeometry";
 export interface DeskContext {
   isSelected(path: string): boolean;
   readonly renamingPath: string | null;
+  readonly renamingIn: string | null;
   readonly dropTarget: string | null;
   /** The window's device pixel ratio, 1 when it reports none. */
   readonly dpr: number;
@@ -22,6 +23,8 @@ export interface DeskContext {
   itemMenu(event: MouseEvent, item: FolderEntry, container: string): void;
   renameCommit(item: FolderEntry, text: string): void;
   renameCancel(): void;
+  /** The tile's rename box went away with its tile, unanswered. */
+  renameGone(item: FolderEntry, container: string): void;
   fenceMenu(event: MouseEvent, fence: FenceRecord): void;
   fenceBodyMenu(event: MouseEvent, fence: FenceRecord): void;
   fenceRect(fence: FenceRecord, rect: Rect, commit: boolean, mode: FenceMode): Rect;
@@ -43,6 +46,9 @@ export function createDeskContext({ state, view, ops }: Desk): DeskContext {
     get renamingPath() {
       return state.renamingPath;
     },
+    get renamingIn() {
+      return state.renamingIn;
+    },
     get dropTarget() {
       return state.dropTarget;
     },
@@ -62,6 +68,9 @@ export function createDeskContext({ state, view, ops }: Desk): DeskContext {
       state.renamingPath = null;
     },
     renameCancel: () => {
+      state.renamingPath = null;
+    },
+    renameGone: () => {
       state.renamingPath = null;
     },
     fenceMenu: () => {},

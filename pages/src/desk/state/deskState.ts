@@ -136,6 +136,8 @@ export interface DeskState {
   paletteOpen: boolean;
   prompt: OpenPrompt | null;
   renamingPath: string | null;
+  /** The container of the one tile of `renamingPath` that shows the rename box. */
+  renamingIn: string | null;
 
   // Display layouts, sweeps and updates.
   updateShown: boolean;
@@ -177,6 +179,7 @@ export function createDeskState(): DeskState {
     paletteOpen: false,
     prompt: null,
     renamingPath: null,
+    renamingIn: null,
 
     updateShown: false,
     agedSweepStarted: false,

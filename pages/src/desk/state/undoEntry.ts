@@ -6,5 +6,7 @@ export type UndoEntry =
   | { kind: "layout"; before: LayoutDoc }
   /** An item renamed from one path to another. */
   | { kind: "rename"; from: string; to: string }
+  /** A launcher's shown name changed; its file stays. */
+  | { kind: "label"; path: string; from: string; to: string }
   /** Items moved or copied, as the host reported them, and the layout before. */
   | { kind: "move"; moves: MovedItem[]; before: LayoutDoc };

@@ -205,6 +205,12 @@ export function modelHost(disk: ModelDisk): FileHost {
         disk.items.set(target, item);
         return target;
       }),
+    // The model keeps no shown names: a launcher's rename only needs its file.
+    renameLauncher: (path) =>
+      later(() => {
+        if (!disk.has(path)) throw "No such file or directory (os error 2)";
+        return path;
+      }),
     clipboardCopy: (paths, cut) =>
       later(() => {
         disk.clipboard = { paths: paths.filter((p) => !p.startsWith("::")), cut };
