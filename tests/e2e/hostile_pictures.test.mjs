@@ -19,7 +19,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startHost } from "./support/host.mjs";
 import { command, getBytes } from "./support/http.mjs";
-import { solidPng } from "./support/png.mjs";
+import { pngHeader, solidPng } from "./support/png.mjs";
 
 let host;
 let root;
@@ -81,6 +81,12 @@ test("slow and huge pictures never hold up other icons and show their type's ico
   writeFileSync(text, "a");
   const photo = join(root, "photo.png");
   writeFileSync(photo, solidPng(40, 20, [0, 128, 0]));
+  const drawing = join(root, "drawing.svg");
+  writeFileSync(
+    drawing,
+    `<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">` +
+      `<rect width="100" height="50" fill="#c00"/></svg>`,
+  );
   const listed = await command(host, "list_folder", { path: root });
   assert.equal(listed.status, 200);
 
@@ -105,10 +111,20 @@ test("slow and huge pictures never hold up other icons and show their type's ico
       `${answer.path} shows its type's icon`,
     );
   }
-  // An ordinary picture is still its own thumbnail.
-  const thumbnail = await icon(photo, start);
-  assert.equal(thumbnail.status, 200);
-  assert.ok(!thumbnail.body.equals((await icon(photo, start, "&i=1")).body));
+  // Ordinary pictures are still their own thumbnails, an SVG one among them.
+  for (const [path, width, height] of [
+    [photo, 40, 20],
+    [drawing, 48, 24],
+  ]) {
+    const thumbnail = await icon(path, start);
+    assert.equal(thumbnail.status, 200, path);
+    assert.deepEqual(pngHeader(thumbnail.body), {
+      width,
+      height,
+      bitDepth: 8,
+      colourType: 6,
+    });
+  }
 
   const peak = peakMemoryMiB(host.child.pid);
   assert.ok(peak < 1024, `the host took at most ${peak} MiB`);
