@@ -465,6 +465,16 @@ TEST(WatchSetCommand, WatchesNothingOutsideThePortalsRoot) {
              responder}));
   EXPECT_EQ(responder->error(), std::nullopt);
   EXPECT_EQ(inotify_watch_count(), before + 1);
+
+  // Without the root, a folder written with ".." is not watched either.
+  auto unrooted = std::make_shared<testing::CapturingResponder>();
+  ASSERT_TRUE(corvastel::app::dispatch::dispatch_command(
+      *app, {"watch_set",
+             {platform::Json{{"paths", platform::Json::array({dir / "root/../outside"})}}, {}},
+             "desk-0",
+             unrooted}));
+  EXPECT_EQ(unrooted->error(), std::nullopt);
+  EXPECT_EQ(inotify_watch_count(), before + 1);
 }
 
 TEST(WatchSetCommand, WithoutAWatcherWatchesNothing) {
