@@ -12,6 +12,7 @@ platform::UpdateSource builtin_update_source(const platform::Context& context) {
   if (settings.contains("pubkey") && settings["pubkey"].is_string())
     source.pubkey = settings["pubkey"].get<std::string>();
   source.max_package_bytes = kMaxUpdatePackageBytes;
+  source.download_deadline = kUpdateDownloadDeadline;
   source.allow_loopback_http = false;
   return source;
 }

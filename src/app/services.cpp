@@ -74,6 +74,19 @@ void restart(platform::App& app, const std::string&, const platform::Json&,
   });
 }
 
+// The folders the pages may name. Only the application's data folder, where
+// the documents are, which the settings page shows: taken from where the
+// store keeps them, so it names the folder the environment chose.
+void resolve_directory(platform::App& app, const std::string&, const platform::Json& args,
+                       std::shared_ptr<platform::Responder> responder) {
+  const auto directory = args.find("directory");
+  if (directory == args.end() || *directory != "appData")
+    return responder->reject("path:resolve_directory knows only the directory appData");
+  const auto folder = app.app_data_dir();
+  if (!folder) return responder->reject("the application's data folder cannot be found");
+  responder->resolve(*folder);
+}
+
 void autostart_is_enabled(platform::App& app, const std::string&, const platform::Json&,
                           std::shared_ptr<platform::Responder> responder) {
   responder->resolve(autostart_service(app).is_enabled());
@@ -113,6 +126,8 @@ void register_services(platform::AppBuilder& builder) {
   register_updater_operations(builder, builder.launch.executable);
   builder.services.push_back(service_named("process"));
   builder.operations.emplace_back("process:restart", restart);
+  builder.services.push_back(service_named("path"));
+  builder.operations.emplace_back("path:resolve_directory", resolve_directory);
   builder.services.push_back(service_named("autostart"));
   builder.operations.emplace_back("autostart:is_enabled", autostart_is_enabled);
   builder.operations.emplace_back("autostart:enable", autostart_enable);

@@ -1,5 +1,6 @@
 #pragma once
-// The page-facing updater: "updater:check" and "updater:download_and_install".
+// The page-facing updater: "updater:check", "updater:download_and_install"
+// and "updater:cancel".
 #include <string>
 
 #include "platform/runtime/app.h"
@@ -8,6 +9,11 @@ namespace corvastel::app {
 
 // The event that carries a download's progress to the window that asked.
 inline constexpr const char* kUpdaterDownloadEvent = "updater-download";
+
+// The event that tells every window how an installation goes, wherever it
+// was started: {version, state ("downloading", "installed", "failed",
+// "cancelled"), received, total (null when unknown), reason (on "failed")}.
+inline constexpr const char* kUpdaterInstallEvent = "updater-install";
 
 // Registers the updater's operations; `executable` is the file an update
 // replaces (the one this process was started from).

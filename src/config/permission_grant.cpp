@@ -153,6 +153,8 @@ constexpr auto kUpdater = std::to_array({
     "updater:download"sv,
     "updater:install"sv,
     "updater:download_and_install"sv,
+    // A download the user stops.
+    "updater:cancel"sv,
 });
 
 constexpr auto kProcess = std::to_array({

@@ -13,7 +13,7 @@ import {
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launchChromium, openPage } from "./support/browser.mjs";
+import { launchChromium } from "./support/browser.mjs";
 import { listen } from "./support/events.mjs";
 import { E2E_EXE, startHost, waitFor } from "./support/host.mjs";
 import { command, operation } from "./support/http.mjs";
@@ -23,10 +23,28 @@ import {
   installedCopy,
   makeKey,
   manifest,
+  releaseComment,
   sha256,
   sign,
   startUpdateServer,
 } from "./support/update_server.mjs";
+import {
+  aboutTab,
+  restartedBridge,
+  settledStatus,
+} from "./support/update_page.mjs";
+
+// What the update area says for each reason a check or an installation fails.
+const SAYS = {
+  unreachable: "Couldn't reach the update server.",
+  "bad-answer": "The update server's answer wasn't a usable update.",
+  "too-large":
+    "The update is larger than an update may be, so it wasn't installed.",
+  interrupted: "The download was interrupted. Try again later.",
+  unverified: "The update couldn't be verified, so it wasn't installed.",
+  "wrong-release":
+    "The update isn't the version that was offered, or isn't newer than this one, so it wasn't installed.",
+};
 
 let browser;
 let server;
@@ -62,26 +80,6 @@ async function installedHost(maxBytes) {
   return { host, exe, folder, original };
 }
 
-/** The settings page's about tab; resolves with the page. */
-async function aboutTab(host) {
-  const page = await openPage(browser, host, "/settings", "settings");
-  await page.locator('[data-tab="about"]').click();
-  await page.locator(".update").waitFor();
-  return page;
-}
-
-const statusOf = (page) => page.locator(".update").getAttribute("data-status");
-
-async function settledStatus(page, wanted) {
-  await page.waitForFunction(
-    (states) =>
-      states.includes(document.querySelector(".update")?.dataset.status),
-    wanted,
-    { timeout: 60000 },
-  );
-  return statusOf(page);
-}
-
 /** The server offers the correctly signed 0.2.0, sent as `packageMode` says; the about tab once it shows the offer. */
 async function offered(host, packageMode) {
   Object.assign(server.state, {
@@ -89,7 +87,7 @@ async function offered(host, packageMode) {
     package: next,
     packageMode,
   });
-  const page = await aboutTab(host);
+  const page = await aboutTab(browser, host);
   await page.getByRole("button", { name: "Check for updates" }).click();
   await settledStatus(page, ["available"]);
   return page;
@@ -106,6 +104,7 @@ const CASES = [
       package: next,
     }),
     status: "error",
+    reason: "unverified",
   },
   {
     name: "a package signed by another key",
@@ -118,6 +117,7 @@ const CASES = [
       package: next,
     }),
     status: "error",
+    reason: "unverified",
   },
   {
     name: "a truncated package",
@@ -131,16 +131,25 @@ const CASES = [
       packageMode: "truncated",
     }),
     status: "error",
+    reason: "interrupted",
   },
   {
     name: "a manifest that is not JSON",
     serve: () => ({ manifest: "<html><body>Not Found</body></html>" }),
     status: "error",
+    reason: "bad-answer",
+  },
+  {
+    name: "a manifest the server does not have (404)",
+    serve: () => ({ manifest: "missing" }),
+    status: "error",
+    reason: "bad-answer",
   },
   {
     name: "a manifest that never answers (the check's time-out)",
     serve: () => ({ manifest: "stall" }),
     status: "error",
+    reason: "unreachable",
   },
   ...["whole", "chunked"].map((packageMode) => ({
     name: `a correctly signed package over the size limit (${packageMode === "whole" ? "announced" : "not announced"})`,
@@ -153,6 +162,55 @@ const CASES = [
       };
     },
     status: "error",
+    reason: "too-large",
+  })),
+  // Rollbacks and packages signed as no release: each is correctly signed
+  // by the maker, and none may replace the executable.
+  {
+    name: "the signed 0.1.0 offered as 9.9.9 (a rollback)",
+    serve: () => ({
+      manifest: manifest(
+        "9.9.9",
+        server.packageUrl,
+        sign(dir, maker, E2E_EXE, releaseComment("0.1.0")),
+      ),
+      package: readFileSync(E2E_EXE),
+    }),
+    offered: "9.9.9",
+    status: "error",
+    reason: "wrong-release",
+  },
+  ...[
+    ["signed as 0.1.0, this very version", "0.1.0"],
+    ["signed as 0.3.0, not the offered 0.2.0", "0.3.0"],
+  ].map(([what, signedAs]) => ({
+    name: `a package ${what}`,
+    serve: () => ({
+      manifest: manifest(
+        "0.2.0",
+        server.packageUrl,
+        sign(dir, maker, NEXT_EXE, releaseComment(signedAs)),
+      ),
+      package: next,
+    }),
+    status: "error",
+    reason: "wrong-release",
+  })),
+  ...[
+    ["for another platform", releaseComment("0.2.0", "linux-riscv64")],
+    ["as no release at all", "corvastel update"],
+  ].map(([what, comment]) => ({
+    name: `a package signed ${what}`,
+    serve: () => ({
+      manifest: manifest(
+        "0.2.0",
+        server.packageUrl,
+        sign(dir, maker, NEXT_EXE, comment),
+      ),
+      package: next,
+    }),
+    status: "error",
+    reason: "wrong-release",
   })),
   ...["0.1.0", "0.0.9"].map((version) => ({
     name: `version ${version}, not newer than this one`,
@@ -185,7 +243,7 @@ test(
       for (const c of CASES) {
         await t.test(c.name, async () => {
           Object.assign(server.state, { packageMode: "whole" }, c.serve());
-          const page = await aboutTab(host);
+          const page = await aboutTab(browser, host);
           try {
             await page
               .getByRole("button", { name: "Check for updates" })
@@ -197,15 +255,17 @@ test(
             ]);
             if (status === "available") {
               await page
-                .getByRole("button", { name: "Install version 0.2.0" })
+                .getByRole("button", {
+                  name: `Install version ${c.offered ?? "0.2.0"}`,
+                })
                 .click();
               status = await settledStatus(page, ["error"]);
             }
             assert.equal(status, c.status);
             if (status === "error")
               assert.equal(
-                await page.locator(".update .dim").textContent(),
-                "Couldn't reach the update server.",
+                (await page.locator(".update .dim").textContent()).trim(),
+                SAYS[c.reason],
               );
             assert.equal(sha256(readFileSync(exe)), original);
             assert.deepEqual(readdirSync(folder), ["corvastel"]);
@@ -263,7 +323,9 @@ test(
         window.__shown = [];
         const area = document.querySelector(".update");
         new MutationObserver(() =>
-          window.__shown.push(area.textContent.trim()),
+          window.__shown.push(
+            (area.querySelector(".progress") ?? area).textContent.trim(),
+          ),
         ).observe(area, {
           subtree: true,
           childList: true,
@@ -289,22 +351,8 @@ test(
       await page.getByRole("button", { name: "Install version 0.2.0" }).click();
 
       // The same process starts again as the new executable, with a new bridge.
-      const bridgeFile = join(host.runtimeDir, "corvastel-bridge.json");
-      let bridge;
-      assert.ok(
-        await waitFor(
-          () => {
-            try {
-              bridge = JSON.parse(readFileSync(bridgeFile, "utf8"));
-              return bridge.pid === host.child.pid && bridge.token !== before;
-            } catch {
-              return false;
-            }
-          },
-          { tries: 1200 },
-        ),
-        "the program restarted",
-      );
+      const bridge = await restartedBridge(host, before);
+      assert.ok(bridge, "the program restarted");
       const restarted = { bridge };
       assert.deepEqual(await operation(restarted, "app", "version"), {
         status: 200,

@@ -53,7 +53,7 @@ TEST(PermissionGrant, EveryOperationThePagesUseIsGranted) {
         "autostart:enable", "autostart:disable", "autostart:is_enabled", "dialog:open",
         "dialog:save", "dialog:message", "opener:open_url", "opener:reveal_item_in_dir",
         "updater:check", "updater:download", "updater:install", "updater:download_and_install",
-        "process:restart"}) {
+        "updater:cancel", "process:restart"}) {
     EXPECT_TRUE(grant.operation_allowed("desk-0", operation)) << operation;
     EXPECT_TRUE(grant.operation_allowed("settings", operation)) << operation;
   }
@@ -67,7 +67,7 @@ TEST(PermissionGrant, GrantsTheSetsWithTheirSizes) {
   constexpr SetCase kSets[] = {
       {"app:", 8},    {"event:", 4},  {"window:", 28}, {"webview:", 4},   {"path:", 8},
       {"image:", 5},  {"menu:", 22},  {"tray:", 12},   {"resources:", 1}, {"autostart:", 3},
-      {"dialog:", 3}, {"opener:", 2}, {"updater:", 4}, {"process:", 1},
+      {"dialog:", 3}, {"opener:", 2}, {"updater:", 5}, {"process:", 1},
   };
   const auto sets = granted_sets();
   ASSERT_EQ(sets.size(), std::size(kSets));
@@ -80,8 +80,8 @@ TEST(PermissionGrant, GrantsTheSetsWithTheirSizes) {
       EXPECT_TRUE(seen.insert(operation).second) << operation << " is granted twice";
     }
   }
-  EXPECT_EQ(seen.size(), 105u);
-  EXPECT_EQ(permission_grant().operations.size(), 105u);
+  EXPECT_EQ(seen.size(), 106u);
+  EXPECT_EQ(permission_grant().operations.size(), 106u);
 }
 
 TEST(PermissionGrant, OpenerOpensOnlyWebMailAndTelephoneAddresses) {

@@ -10,3 +10,8 @@ export function currentLabel(): string {
 export function getVersion(): Promise<string> {
   return invokeOperation<string>("app", "version");
 }
+
+/** The folder where the host keeps the application's documents, as the host found it. */
+export function appDataDir(): Promise<string> {
+  return invokeOperation<string>("path", "resolve_directory", { directory: "appData" });
+}

@@ -2,13 +2,16 @@ import { inProductView } from "./invoke";
 
 export { invoke, invokeOperation, type CommandArgs } from "./invoke";
 export { listen, onEventsResumed, type UnlistenFn, type HostEvent } from "./events";
-export { currentLabel, getVersion } from "./app";
+export { currentLabel, getVersion, appDataDir } from "./app";
 export { bootInfo } from "./boot";
 export {
   autostart,
   pickFolder,
   checkUpdate,
+  cancelUpdate,
   relaunch,
+  UPDATER_INSTALL_EVENT,
+  type InstallReport,
   UnavailableServiceError,
   type Update,
   type DownloadEvent,

@@ -48,6 +48,11 @@ export type DownloadEvent =
 
 export interface Update {
   version: string;
+  /**
+   * Whether this program may replace its own executable; an install the
+   * system's packages own (a folder the user may not write) may not.
+   */
+  installable?: boolean;
   downloadAndInstall(onEvent?: (event: DownloadEvent) => void): Promise<void>;
 }
 
@@ -55,6 +60,7 @@ export interface Update {
 interface UpdateOffer {
   rid: number;
   version: string;
+  installable?: boolean;
 }
 
 /** One frame of a download's progress, for the channel the page named. */
@@ -99,6 +105,7 @@ function toDownloadEvent(frame: DownloadFrame): DownloadEvent | undefined {
 function updateOf(offer: UpdateOffer, timeout: number): Update {
   return {
     version: offer.version,
+    installable: offer.installable !== false,
     async downloadAndInstall(onEvent) {
       const channel = `${Date.now().toString(36)}-${++channelCount}`;
       let finished: () => void = () => {};
@@ -134,6 +141,24 @@ export async function checkUpdate(options: { timeout: number }): Promise<Update 
   });
   return offer === null ? null : updateOf(offer, options.timeout);
 }
+
+/** Stops the download under way, its partial file removed; false when none runs. */
+export async function cancelUpdate(): Promise<boolean> {
+  return (await invokeOperation<boolean>("updater", "cancel")) === true;
+}
+
+/** How an installation goes, told to every window wherever it was started. */
+export interface InstallReport {
+  version: string;
+  state: "downloading" | "installed" | "failed" | "cancelled";
+  received: number;
+  total: number | null;
+  /** The reason's word, on "failed". */
+  reason?: string;
+}
+
+/** The event of the installation reports. */
+export const UPDATER_INSTALL_EVENT = "updater-install";
 
 /** Restarts the application process: documents are written, then it starts again. */
 export async function relaunch(): Promise<void> {

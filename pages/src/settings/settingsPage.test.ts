@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { nextTick } from "vue";
-import { autostart, getVersion, invoke, listen } from "../platform";
+import { appDataDir, autostart, getVersion, invoke, listen } from "../platform";
 import { i18n } from "../shared";
 import { createSettingsPage } from "./settingsPage";
 
@@ -10,6 +10,7 @@ vi.mock("../platform", () => ({
   listen: vi.fn(async () => () => {}),
   currentLabel: () => "settings",
   getVersion: vi.fn(),
+  appDataDir: vi.fn(),
   autostart: { isEnabled: vi.fn(), enable: vi.fn(), disable: vi.fn() },
 }));
 
@@ -50,6 +51,7 @@ beforeEach(() => {
     }
   });
   vi.mocked(getVersion).mockResolvedValue("0.1.0");
+  vi.mocked(appDataDir).mockReset().mockResolvedValue("/home/u/.local/config/se.tuvsen.corvastel");
   vi.mocked(autostart.isEnabled).mockReset().mockResolvedValue(false);
   vi.mocked(autostart.enable).mockReset().mockResolvedValue(undefined);
   vi.mocked(autostart.disable).mockReset().mockResolvedValue(undefined);
@@ -66,9 +68,18 @@ describe("opening", () => {
       osLocale: "sv",
       version: "0.1.0",
       autostart: true,
+      dataDir: "/home/u/.local/config/se.tuvsen.corvastel",
       tab: "general",
     });
     expect(page.settings.ready).toBe(true);
+  });
+
+  it("names no documents folder when the host cannot say where it is", async () => {
+    vi.mocked(appDataDir).mockRejectedValue("the application's data folder cannot be found");
+    const page = createSettingsPage();
+    await settle();
+    expect(page.state.dataDir).toBe("");
+    expect(page.state.version).toBe("0.1.0");
   });
 
   it("keeps the dark default without a system state, and the switch off when the service fails", async () => {

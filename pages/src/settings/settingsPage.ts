@@ -1,5 +1,5 @@
 import { reactive, watch, watchEffect } from "vue";
-import { autostart, getVersion } from "../platform";
+import { appDataDir, autostart, getVersion } from "../platform";
 import {
   createDocStore,
   hostApi,
@@ -19,6 +19,8 @@ export interface SettingsPageState {
   osLocale: string;
   version: string;
   autostart: boolean;
+  /** Where the documents are kept, as the host says; "" until it has. */
+  dataDir: string;
   tab: Tab;
 }
 
@@ -54,6 +56,7 @@ export function createSettingsPage(): SettingsPage {
     osLocale: "sv",
     version: "",
     autostart: false,
+    dataDir: "",
     tab: "general",
   });
 
@@ -78,6 +81,11 @@ export function createSettingsPage(): SettingsPage {
       state.autostart = await autostart.isEnabled();
     } catch {
       state.autostart = false;
+    }
+    try {
+      state.dataDir = await appDataDir();
+    } catch {
+      // The about tab names no folder.
     }
   })();
 

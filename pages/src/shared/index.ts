@@ -21,9 +21,12 @@ export {
   updateState,
   checkForUpdate,
   installUpdate,
+  cancelUpdate,
+  followInstalls,
   type UpdateState,
   type UpdateStatus,
 } from "./updates";
+export { REASON_KEYS, type UpdateReason } from "./updateReasons";
 export { parentDir, baseName, liesWithin } from "./paths";
 export {
   DEFAULT_SETTINGS,

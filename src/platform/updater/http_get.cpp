@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/runtime/gobject_ptr.h"
+#include "platform/updater/download_stop.h"
 
 namespace corvastel::platform {
 namespace {
@@ -44,6 +45,11 @@ class Watchdog {
   bool fired() {
     std::lock_guard lock(mutex_);
     return fired_;
+  }
+  // Whether it fired because the whole request ran out of time.
+  bool past_deadline() {
+    std::lock_guard lock(mutex_);
+    return fired_ && end_ && last_ + idle_ > *end_;
   }
 
  private:
@@ -100,6 +106,29 @@ std::string error_text(const GError* error) {
   return error ? std::string(error->message) : std::string("unknown error");
 }
 
+// Passes the user's stop on to the request's own cancellable, which the
+// watchdog and the redirect guard cancel too; disconnects when it ends.
+class StopLink {
+ public:
+  StopLink(const DownloadStop* stop, GCancellable* request) : stop_(stop) {
+    if (stop_)
+      id_ = g_cancellable_connect(stop_->cancellable(), G_CALLBACK(on_stop), request, nullptr);
+  }
+  ~StopLink() {
+    if (stop_ && id_ != 0) g_cancellable_disconnect(stop_->cancellable(), id_);
+  }
+  StopLink(const StopLink&) = delete;
+  StopLink& operator=(const StopLink&) = delete;
+  bool stopped() const { return stop_ && stop_->requested(); }
+
+ private:
+  static void on_stop(GCancellable*, gpointer request) {
+    g_cancellable_cancel(static_cast<GCancellable*>(request));
+  }
+  const DownloadStop* stop_;
+  gulong id_ = 0;
+};
+
 }  // namespace
 
 bool address_allowed(std::string_view address, bool allow_loopback_http) {
@@ -114,10 +143,11 @@ bool address_allowed(std::string_view address, bool allow_loopback_http) {
   return scheme == "https" || (allow_loopback_http && scheme == "http" && loopback);
 }
 
-std::optional<std::string> http_get(const std::string& address, const HttpGetLimits& limits,
-                                    const HttpGetHandlers& handlers) {
+std::optional<UpdateFailure> http_get(const std::string& address, const HttpGetLimits& limits,
+                                      const HttpGetHandlers& handlers) {
   if (!address_allowed(address, limits.allow_loopback_http))
-    return "the address " + address + " is not an https:// address";
+    return UpdateFailure{UpdateFault::BadAnswer,
+                         "the address " + address + " is not an https:// address"};
 
   // The session works in a main context of this thread's own, so nothing of
   // it touches the application's main loop.
@@ -129,41 +159,58 @@ std::optional<std::string> http_get(const std::string& address, const HttpGetLim
   // The size limit and the progress count the bytes as they travel.
   soup_session_remove_feature_by_type(session.get(), SOUP_TYPE_CONTENT_DECODER);
   auto message = adopt(soup_message_new("GET", address.c_str()));
-  if (!message) return "the address " + address + " cannot be requested";
+  if (!message)
+    return UpdateFailure{UpdateFault::BadAnswer, "the address " + address + " cannot be requested"};
   auto cancellable = adopt(g_cancellable_new());
   RedirectGuard guard{cancellable.get(), limits.allow_loopback_http};
   g_signal_connect(message.get(), "restarted", G_CALLBACK(on_restarted), &guard);
 
+  const StopLink stop(limits.stop, cancellable.get());
   Watchdog watchdog(cancellable.get(), limits);
+  bool answered = false;
+  // Why a failed step failed: the stop, the guard and the watchdog speak
+  // first, as each of them ends the request by cancelling it.
+  auto failed = [&](const std::string& what) -> UpdateFailure {
+    if (stop.stopped()) return {UpdateFault::Cancelled, "the download was stopped"};
+    if (guard.refused)
+      return {UpdateFault::BadAnswer, "the server redirected to an address that is not allowed"};
+    if (watchdog.fired()) {
+      if (!answered) return {UpdateFault::Unreachable, "the server did not answer in time"};
+      if (watchdog.past_deadline())
+        return {UpdateFault::TooSlow, "the download did not finish in time"};
+      return {UpdateFault::Interrupted, "the server stopped sending"};
+    }
+    return {answered ? UpdateFault::Interrupted : UpdateFault::Unreachable, what};
+  };
   GError* raw_error = nullptr;
   auto body = adopt(soup_session_send(session.get(), message.get(), cancellable.get(), &raw_error));
   GErrorPtr error(raw_error);
-  auto failed = [&](const std::string& what) -> std::string {
-    if (guard.refused) return "the server redirected to an address that is not allowed";
-    if (watchdog.fired()) return "the server did not answer in time";
-    return what;
-  };
   if (!body) return failed(error_text(error.get()));
+  answered = true;
   watchdog.progressed();
 
   const unsigned status = soup_message_get_status(message.get());
   if (status != SOUP_STATUS_OK) {
     g_input_stream_close(body.get(), nullptr, nullptr);
-    return "the server answered " + std::to_string(status);
+    return UpdateFailure{UpdateFault::BadAnswer, "the server answered " + std::to_string(status)};
   }
   SoupMessageHeaders* headers = soup_message_get_response_headers(message.get());
   std::optional<uint64_t> length;
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
     length = static_cast<uint64_t>(soup_message_headers_get_content_length(headers));
+  const auto too_large = [&] {
+    return UpdateFailure{UpdateFault::TooLarge, "the answer is larger than " +
+                                                    std::to_string(limits.max_bytes) + " bytes"};
+  };
   if (length && *length > limits.max_bytes) {
     g_input_stream_close(body.get(), nullptr, nullptr);
-    return "the answer is larger than " + std::to_string(limits.max_bytes) + " bytes";
+    return too_large();
   }
   if (handlers.started) handlers.started(length);
 
   std::array<char, 64 * 1024> buffer{};
   uint64_t received = 0;
-  std::optional<std::string> outcome;
+  std::optional<UpdateFailure> outcome;
   while (true) {
     GError* read_error = nullptr;
     const gssize got = g_input_stream_read(body.get(), buffer.data(), buffer.size(),
@@ -177,7 +224,7 @@ std::optional<std::string> http_get(const std::string& address, const HttpGetLim
     watchdog.progressed();
     received += static_cast<uint64_t>(got);
     if (received > limits.max_bytes) {
-      outcome = "the answer is larger than " + std::to_string(limits.max_bytes) + " bytes";
+      outcome = too_large();
       break;
     }
     if (handlers.chunk) {
@@ -189,7 +236,8 @@ std::optional<std::string> http_get(const std::string& address, const HttpGetLim
     }
   }
   g_input_stream_close(body.get(), nullptr, nullptr);
-  if (!outcome && length && received != *length) outcome = "the answer ended early";
+  if (!outcome && length && received != *length)
+    outcome = UpdateFailure{UpdateFault::Interrupted, "the answer ended early"};
   return outcome;
 }
 

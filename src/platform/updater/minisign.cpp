@@ -127,6 +127,22 @@ std::variant<MinisignSignature, std::string> parse_minisign_signature(std::strin
   return signature;
 }
 
+std::optional<std::string> verify_trusted_comment(const MinisignKey& key,
+                                                  const MinisignSignature& signature) {
+  if (!sodium_ready()) return "the signature library cannot start";
+  if (key.key_id != signature.key_id) return "the package is signed with another key";
+  // The trusted comment is signed together with the file signature, so it
+  // cannot be swapped for another.
+  std::vector<uint8_t> global_message(signature.signature.begin(), signature.signature.end());
+  global_message.insert(global_message.end(), signature.trusted_comment.begin(),
+                        signature.trusted_comment.end());
+  if (crypto_sign_verify_detached(signature.global_signature.data(), global_message.data(),
+                                  global_message.size(), key.public_key.data()) != 0) {
+    return "the signature's trusted comment does not verify";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> verify_minisign(const MinisignKey& key,
                                            const MinisignSignature& signature,
                                            const std::filesystem::path& path) {
@@ -148,16 +164,7 @@ std::optional<std::string> verify_minisign(const MinisignKey& key,
   }
   if (file_check != 0) return "the package's signature does not verify";
 
-  // The trusted comment is signed together with the file signature, so it
-  // cannot be swapped for another.
-  std::vector<uint8_t> global_message(signature.signature.begin(), signature.signature.end());
-  global_message.insert(global_message.end(), signature.trusted_comment.begin(),
-                        signature.trusted_comment.end());
-  if (crypto_sign_verify_detached(signature.global_signature.data(), global_message.data(),
-                                  global_message.size(), key.public_key.data()) != 0) {
-    return "the signature's trusted comment does not verify";
-  }
-  return std::nullopt;
+  return verify_trusted_comment(key, signature);
 }
 
 }  // namespace corvastel::platform

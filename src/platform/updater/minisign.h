@@ -34,6 +34,12 @@ std::variant<MinisignKey, std::string> parse_minisign_key_base64(std::string_vie
 // A signature file's four lines, or why they are not one.
 std::variant<MinisignSignature, std::string> parse_minisign_signature(std::string_view file_text);
 
+// Nothing when the signature's trusted comment is the one `key` signed: the
+// key ids agree and the global signature holds. Needs no file, so a comment
+// can be trusted before the package is fetched.
+std::optional<std::string> verify_trusted_comment(const MinisignKey& key,
+                                                  const MinisignSignature& signature);
+
 // Nothing when the file at `path` carries `signature` by `key`: the key ids
 // agree, the file signature holds and the global signature holds. Otherwise
 // why not. An unprehashed signature reads the whole file into memory, so the

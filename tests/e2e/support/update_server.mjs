@@ -17,14 +17,14 @@ import { E2E_EXE, ROOT } from "./host.mjs";
 export const NEXT_EXE = join(ROOT, "out", "corvastel-e2e-next");
 
 /**
- * The end-to-end executable copied into a folder of its own inside `dir`,
+ * The end-to-end executable (or `source`) copied into a folder of its own inside `dir`,
  * so that an update may replace it; with the environment that points it at
  * the test's server and key.
  */
-export function installedCopy(dir, server, key, maxBytes) {
+export function installedCopy(dir, server, key, maxBytes, source = E2E_EXE) {
   const folder = mkdtempSync(join(dir, "app-"));
   const exe = join(folder, "corvastel");
-  copyFileSync(E2E_EXE, exe);
+  copyFileSync(source, exe);
   const env = {
     CORVASTEL_TEST_UPDATE_ENDPOINT: server.endpoint,
     CORVASTEL_TEST_UPDATE_PUBKEY: key.pubkey,
@@ -51,8 +51,20 @@ export function makeKey(dir, name) {
   };
 }
 
-/** Signs `file` with the key; the Base64 of the signature file, as the manifest carries it. */
-export function sign(dir, key, file) {
+/** This machine's platform as the manifest and the signed releases name it. */
+export const PLATFORM = `linux-${{ x64: "x86_64", arm64: "aarch64" }[process.arch] ?? process.arch}`;
+
+/** The trusted comment the maker signs a release with: "corvastel <version> <platform>". */
+export function releaseComment(version, platform = PLATFORM) {
+  return `corvastel ${version} ${platform}`;
+}
+
+/**
+ * Signs `file` with the key and the trusted comment (by default that of
+ * release 0.2.0 for this platform); the Base64 of the signature file, as the
+ * manifest carries it.
+ */
+export function sign(dir, key, file, comment = releaseComment("0.2.0")) {
   const signature = join(
     dir,
     `${key.name}-${Date.now()}-${Math.random()}.minisig`,
@@ -62,7 +74,7 @@ export function sign(dir, key, file) {
     "-s",
     join(dir, `${key.name}.key`),
     "-t",
-    "corvastel update",
+    comment,
     "-m",
     file,
     "-x",
@@ -85,11 +97,14 @@ export function fileOf(dir, name, bytes) {
 /**
  * Serves "/latest.json" and "/package" as `serve` says; `serve` is changed by
  * the test between cases:
- *   manifest: text of the manifest, or "stall" to never answer;
+ *   manifest: text of the manifest, "stall" to never answer, or "missing"
+ *   to answer 404;
  *   package: bytes; packageMode: "whole", "truncated" (announces every byte,
  *   sends half, then hangs up), "stalled" (announces every byte, sends half,
- *   then sends nothing more and keeps the connection open) or "chunked" (no
- *   announced length).
+ *   then sends nothing more and keeps the connection open), "trickle"
+ *   (announces every byte, then sends 1 KiB every `trickleMs`), "delayed"
+ *   (announces every byte, sends them all after `delayMs`) or "chunked"
+ *   (no announced length).
  * It counts the manifest's requests in `state.asked`.
  */
 export async function startUpdateServer() {
@@ -97,6 +112,10 @@ export async function startUpdateServer() {
     manifest: "{}",
     package: Buffer.alloc(0),
     packageMode: "whole",
+    trickleMs: 500,
+    delayMs: 3000,
+    /** How many times a package was asked for. */
+    packageAsked: 0,
     /** How many times the manifest was asked for. */
     asked: 0,
   };
@@ -104,10 +123,12 @@ export async function startUpdateServer() {
     if (req.url === "/latest.json") {
       state.asked += 1;
       if (state.manifest === "stall") return; // never answered
+      if (state.manifest === "missing") return res.writeHead(404).end();
       res.writeHead(200, { "Content-Type": "application/json" });
       return res.end(state.manifest);
     }
     if (req.url === "/package") {
+      state.packageAsked += 1;
       const bytes = state.package;
       if (state.packageMode === "chunked") {
         res.writeHead(200, { "Content-Type": "application/octet-stream" });
@@ -119,6 +140,25 @@ export async function startUpdateServer() {
       });
       if (state.packageMode === "truncated") {
         res.write(bytes.subarray(0, bytes.length >> 1), () => res.destroy());
+        return;
+      }
+      if (state.packageMode === "delayed") {
+        const timer = setTimeout(() => res.end(bytes), state.delayMs);
+        res.on("close", () => clearTimeout(timer));
+        return;
+      }
+      if (state.packageMode === "trickle") {
+        let sent = 0;
+        const timer = setInterval(() => {
+          if (res.destroyed) return clearInterval(timer);
+          res.write(bytes.subarray(sent, sent + 1024));
+          sent += 1024;
+          if (sent >= bytes.length) {
+            clearInterval(timer);
+            res.end();
+          }
+        }, state.trickleMs);
+        res.on("close", () => clearInterval(timer));
         return;
       }
       if (state.packageMode === "stalled") {
@@ -145,12 +185,10 @@ export async function startUpdateServer() {
 
 /** A manifest that offers `version` for this machine's platform. */
 export function manifest(version, url, signature) {
-  const arch =
-    { x64: "x86_64", arm64: "aarch64" }[process.arch] ?? process.arch;
   return JSON.stringify({
     version,
     notes: "",
     pub_date: "2026-12-01T00:00:00Z",
-    platforms: { [`linux-${arch}`]: { url, signature } },
+    platforms: { [PLATFORM]: { url, signature } },
   });
 }

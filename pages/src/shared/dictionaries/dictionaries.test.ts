@@ -114,6 +114,19 @@ const KEYS = [
   ...["check", "none", "error", "available", "install", "downloading", "now", "later"].map(
     (k) => `update.${k}`,
   ),
+  ...[
+    "badAnswer",
+    "tooLarge",
+    "interrupted",
+    "tooSlow",
+    "unverified",
+    "wrongRelease",
+    "unwritable",
+    "busy",
+    "failed",
+  ].map((k) => `update.error.${k}`),
+  "update.managed",
+  "update.cancel",
   "setup.restored",
 ];
 
@@ -174,8 +187,8 @@ const FIXED: [key: string, sv: string, en: string][] = [
   ["settings.version", "Version {v}", "Version {v}"],
   [
     "settings.data",
-    "Inställningar och sparningar ligger i ~/.config/se.tuvsen.corvastel",
-    "Settings and saves are stored in ~/.config/se.tuvsen.corvastel",
+    "Inställningar och sparningar ligger i {dir}",
+    "Settings and saves are stored in {dir}",
   ],
   [
     "settings.privacy",
@@ -196,7 +209,7 @@ const FIXED: [key: string, sv: string, en: string][] = [
 
 describe("dictionaries", () => {
   it("hold exactly the page text keys, the same in both languages", () => {
-    expect(new Set(KEYS).size).toBe(123);
+    expect(new Set(KEYS).size).toBe(134);
     expect(Object.keys(sv).sort()).toEqual([...KEYS].sort());
     expect(Object.keys(en).sort()).toEqual([...KEYS].sort());
   });

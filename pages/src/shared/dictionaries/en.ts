@@ -124,7 +124,7 @@ export const en: Readonly<Record<TranslationKey, string>> = {
   "settings.snap": "Snap fences to edges and each other",
   "settings.pauseFullscreen": "Pause games while something runs full screen",
   "settings.version": "Version {v}",
-  "settings.data": "Settings and saves are stored in ~/.config/se.tuvsen.corvastel",
+  "settings.data": "Settings and saves are stored in {dir}",
   "settings.privacy":
     "Corvastel doesn't send your data anywhere. The only thing it downloads is updates, and you can turn that off.",
   "settings.autoUpdate": "Check for updates automatically",
@@ -137,6 +137,20 @@ export const en: Readonly<Record<TranslationKey, string>> = {
   "update.downloading": "Downloading the update… {p}%",
   "update.now": "Update",
   "update.later": "Later",
+
+  // Why an update failed, in the user's words; the managed install and the stop.
+  "update.error.badAnswer": "The update server's answer wasn't a usable update.",
+  "update.error.tooLarge": "The update is larger than an update may be, so it wasn't installed.",
+  "update.error.interrupted": "The download was interrupted. Try again later.",
+  "update.error.tooSlow": "The download took too long and was stopped. Try again later.",
+  "update.error.unverified": "The update couldn't be verified, so it wasn't installed.",
+  "update.error.wrongRelease":
+    "The update isn't the version that was offered, or isn't newer than this one, so it wasn't installed.",
+  "update.error.unwritable": "The update couldn't be written to the folder Corvastel runs from.",
+  "update.error.busy": "An update is already being downloaded.",
+  "update.error.failed": "The update couldn't be installed.",
+  "update.managed": "Corvastel {v} is available. Your system's package manager installs it.",
+  "update.cancel": "Cancel",
 
   "setup.restored": "Your displays changed. The layout for this setup is back.",
 };

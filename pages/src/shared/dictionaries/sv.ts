@@ -125,7 +125,7 @@ export const sv = {
   "settings.snap": "Fäst fences mot kanter och varandra",
   "settings.pauseFullscreen": "Pausa spelen när något visas i helskärm",
   "settings.version": "Version {v}",
-  "settings.data": "Inställningar och sparningar ligger i ~/.config/se.tuvsen.corvastel",
+  "settings.data": "Inställningar och sparningar ligger i {dir}",
   "settings.privacy":
     "Corvastel skickar inga uppgifter någonstans. Det enda programmet hämtar är uppdateringar, och det kan du stänga av.",
   "settings.autoUpdate": "Sök efter uppdateringar automatiskt",
@@ -138,6 +138,22 @@ export const sv = {
   "update.downloading": "Laddar ned uppdateringen… {p} %",
   "update.now": "Uppdatera",
   "update.later": "Senare",
+
+  // Why an update failed, in the user's words; the managed install and the stop.
+  "update.error.badAnswer": "Uppdateringsserverns svar var ingen användbar uppdatering.",
+  "update.error.tooLarge":
+    "Uppdateringen är större än en uppdatering får vara och installerades inte.",
+  "update.error.interrupted": "Nedladdningen avbröts. Försök igen senare.",
+  "update.error.tooSlow": "Nedladdningen tog för lång tid och stoppades. Försök igen senare.",
+  "update.error.unverified": "Uppdateringen kunde inte verifieras och installerades inte.",
+  "update.error.wrongRelease":
+    "Uppdateringen är inte den version som erbjöds, eller inte nyare än den här, och installerades inte.",
+  "update.error.unwritable":
+    "Uppdateringen kunde inte skrivas till mappen som Corvastel körs från.",
+  "update.error.busy": "En uppdatering laddas redan ned.",
+  "update.error.failed": "Uppdateringen kunde inte installeras.",
+  "update.managed": "Corvastel {v} finns. Systemets pakethanterare installerar den.",
+  "update.cancel": "Avbryt",
 
   "setup.restored": "Skärmarna ändrades. Placeringen för den här uppsättningen är tillbaka.",
 } as const satisfies Record<string, string>;
