@@ -16,18 +16,10 @@ trap cleanup EXIT
 
 launcher=()
 if [ -z "${DISPLAY:-}" ]; then
-  # A virtual display that shows what a desktop shows: a window manager, a
-  # compositor (transparent desk windows let the background through instead
-  # of showing black) and a visible background. They run in sessions of their
-  # own, so that Ctrl+C reaches Corvastel alone and they go after it.
-  setsid Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  helpers+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
-  setsid openbox >/dev/null 2>&1 &
-  helpers+=($!)
-  setsid xcompmgr >/dev/null 2>&1 &
-  helpers+=($!)
+  # A virtual display that shows what a desktop shows, with a visible
+  # background; its programs go after Corvastel.
+  source scripts/virtual-desktop.sh
+  start_virtual_desktop 1600x900 "$work"
   # The compositor paints the root from the pixmap named in _XROOTPMAP_ID,
   # which hsetroot sets (xsetroot -solid sets none: the compositor shows grey).
   hsetroot -solid "#3b6e8f" >/dev/null
