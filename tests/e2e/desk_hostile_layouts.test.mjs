@@ -3,7 +3,9 @@
 // the real host, a real Desktop folder, the page in Chromium.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
+import { waitFor } from "./support/host.mjs";
 import { fence, openDesk, portal } from "./support/desk.mjs";
 
 // The most fences one window builds (the page's own limit).
@@ -49,4 +51,37 @@ test("a layout of 10,000 fences shows the desk with the fences in the window, th
   assert.ok(built.every((f) => f.inWindow));
   // The desktop's loose file is there too, beside the Trash.
   await page.locator('[data-container="loose"][data-path$="/a.txt"]').waitFor();
+});
+
+test("on a desk hidden by a double click, Ctrl+A and Delete or a band and Delete trash nothing", async (t) => {
+  const files = ["a.txt", "b.txt", "c.txt"];
+  const { page, desktop, trash } = await openDesk(t, { files });
+  const layoutHidden = () =>
+    page.evaluate(() =>
+      [...document.querySelectorAll(".layer")].some((l) =>
+        l.classList.contains("hidden"),
+      ),
+    );
+  // An empty spot of the desk, away from the tiles in the left columns.
+  await page.mouse.dblclick(900, 500);
+  assert.ok(await waitFor(layoutHidden));
+  await page.keyboard.press("Control+a");
+  await page.keyboard.press("Delete");
+  // A band over every tile the hidden desk still holds.
+  await page.mouse.move(2, 2);
+  await page.mouse.down();
+  await page.mouse.move(600, 700, { steps: 5 });
+  await page.mouse.up();
+  await page.keyboard.press("Delete");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.deepEqual(readdirSync(desktop).sort(), files);
+  assert.deepEqual(
+    existsSync(join(trash, "files")) ? readdirSync(join(trash, "files")) : [],
+    [],
+  );
+  // Shown again, the same keys work on what the user sees.
+  await page.mouse.dblclick(900, 500);
+  assert.ok(await waitFor(async () => !(await layoutHidden())));
+  await page.keyboard.press("Control+a");
+  assert.equal(await page.locator(".tile.selected").count(), files.length + 1);
 });

@@ -31,6 +31,8 @@ export interface DeskAction {
   /** Shown in the desktop menu under this label, with this icon and hint. */
   menu?: { label: TranslationKey; icon: string; hint?: string };
   enabled?: (ctx: DeskActionContext) => boolean;
+  /** Acts on the desk's items (or puts items there): not while they are hidden. */
+  onItems?: true;
   run: (ctx: DeskActionContext) => void;
 }
 
@@ -72,13 +74,25 @@ export const DESK_ACTIONS: readonly DeskAction[] = [
     enabled: (ctx) => ctx.canUndo(),
     run: (ctx) => ctx.undo(),
   },
-  { name: "selectAll", keys: ["Ctrl+A"], scope: "free", run: (ctx) => ctx.selectAll() },
-  { name: "copy", keys: ["Ctrl+C"], scope: "free", run: (ctx) => ctx.copy(false) },
-  { name: "cut", keys: ["Ctrl+X"], scope: "free", run: (ctx) => ctx.copy(true) },
-  { name: "paste", keys: ["Ctrl+V"], scope: "free", run: (ctx) => ctx.paste() },
-  { name: "trash", keys: ["Delete"], scope: "free", run: (ctx) => ctx.trash() },
-  { name: "rename", keys: ["F2"], scope: "free", run: (ctx) => ctx.renameFirst() },
-  { name: "activate", keys: ["Enter"], scope: "free", run: (ctx) => ctx.activateSelection() },
+  {
+    name: "selectAll",
+    keys: ["Ctrl+A"],
+    scope: "free",
+    onItems: true,
+    run: (ctx) => ctx.selectAll(),
+  },
+  { name: "copy", keys: ["Ctrl+C"], scope: "free", onItems: true, run: (ctx) => ctx.copy(false) },
+  { name: "cut", keys: ["Ctrl+X"], scope: "free", onItems: true, run: (ctx) => ctx.copy(true) },
+  { name: "paste", keys: ["Ctrl+V"], scope: "free", onItems: true, run: (ctx) => ctx.paste() },
+  { name: "trash", keys: ["Delete"], scope: "free", onItems: true, run: (ctx) => ctx.trash() },
+  { name: "rename", keys: ["F2"], scope: "free", onItems: true, run: (ctx) => ctx.renameFirst() },
+  {
+    name: "activate",
+    keys: ["Enter"],
+    scope: "free",
+    onItems: true,
+    run: (ctx) => ctx.activateSelection(),
+  },
 ];
 
 /** The parts of a key press that the table looks at. */
@@ -105,6 +119,8 @@ export interface KeyScope {
   editing: boolean;
   /** An expanded game, the palette or the prompt is up. */
   overlay: boolean;
+  /** The desk's items are hidden: nothing acts on them. */
+  itemsHidden?: boolean;
 }
 
 /** The command a key press runs in this state, if any. */
@@ -117,5 +133,9 @@ export function actionForKey(
   const action = table.find((a) => a.keys.some((chord) => matchesChord(press, chord)));
   if (!action) return null;
   if (action.scope === "free" && scope.overlay) return null;
+  // A key pressed on a desk that shows nothing does nothing: Ctrl+A and
+  // Delete would otherwise trash every file the user had hidden. Showing the
+  // desk first would still act on a press the user made without looking.
+  if (action.onItems && scope.itemsHidden) return null;
   return action;
 }

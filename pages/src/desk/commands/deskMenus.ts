@@ -13,6 +13,7 @@ import {
 } from "../../shared";
 import type { Desk } from "../state/deskOps";
 import { sortAccess } from "../layouts/layoutSorting";
+import { showDesk } from "../tiles/hiddenDesk";
 import type { Notices } from "../notices/notices";
 import { deskMenuEntries, fenceMenuEntries, type MenuEnv } from "./menus";
 import { currentFolder } from "../fences/portals";
@@ -35,6 +36,7 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
       defaultPath: state.knownFolders?.downloads,
     }).catch(() => null);
     if (path === null) return;
+    showDesk(state);
     ops.createFence(
       {
         kind: "portal",
@@ -99,13 +101,25 @@ export function createDeskMenus(desk: Desk, notices: Notices, undo: () => void) 
       state.paletteOpen = true;
     },
     undo,
-    createFence: (props, point) => ops.createFence(props, point),
+    // What the menu makes or arranges on a hidden desk shows the desk first,
+    // so that the user sees it (and the title or rename box it opens); a
+    // game shows anyway.
+    createFence: (props, point) => {
+      if (props.kind !== "widget") showDesk(state);
+      return ops.createFence(props, point);
+    },
     editTitle: (id) => {
       state.titleEditFence = id;
     },
     newPortal: (point) => void newPortal(point),
-    newFolder: (point) => void newFolder(point),
-    autoSort: () => ops.autoSort(),
+    newFolder: (point) => {
+      showDesk(state);
+      void newFolder(point);
+    },
+    autoSort: () => {
+      showDesk(state);
+      ops.autoSort();
+    },
     toggleHidden: () =>
       state.layout.update((layout) => {
         layout.hidden = !layout.hidden;

@@ -1,5 +1,6 @@
 import { onBeforeUnmount, onMounted } from "vue";
 import type { Desk } from "../state/deskOps";
+import { itemsHidden } from "../tiles/hiddenDesk";
 import { actionForKey, type DeskActionContext } from "./deskActions";
 import { openRename } from "./rename";
 import { drawnContainer } from "../tiles/drawnTile";
@@ -53,6 +54,7 @@ export function useDeskKeys(desk: Desk): void {
     const action = actionForKey(event, {
       editing: state.renamingPath !== null || state.titleEditFence !== null,
       overlay: state.expandedWidget !== null || state.paletteOpen || state.prompt !== null,
+      itemsHidden: itemsHidden(state),
     });
     if (!action) return;
     if (event.ctrlKey) event.preventDefault();

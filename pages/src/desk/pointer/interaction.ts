@@ -17,6 +17,7 @@ import { createForeignDrops, listenForeignDrops } from "./foreignDrops";
 import { forgetPaths, isOnDesktopFolder, withoutPaths } from "../files/layoutEdits";
 import { createNotices, errorText } from "../notices/notices";
 import { LOOSE, type Container, type TileBox } from "./selection";
+import { itemsHidden } from "../tiles/hiddenDesk";
 import { undoLast } from "../files/undo";
 
 /** The page as the interaction modules see it. */
@@ -56,10 +57,11 @@ export function createInteractionOps(desk: Desk): InteractionOps {
 
   return {
     itemsOf,
-    visibleItems: () => [
-      ...itemsOf(LOOSE),
-      ...view.fencesDrawn.value.flatMap((fence) => itemsOf(fence.id)),
-    ],
+    // While the desk is hidden only widget fences show, and they hold no items.
+    visibleItems: () =>
+      itemsHidden(state)
+        ? []
+        : [...itemsOf(LOOSE), ...view.fencesDrawn.value.flatMap((fence) => itemsOf(fence.id))],
     findItem(path) {
       const onDesktop = findOnDesktop(view.desktopByPath.value, path);
       if (onDesktop) return onDesktop;
@@ -114,7 +116,8 @@ export function useDeskPointer(desk: Desk, element: () => HTMLElement | null): D
     shownPaths: (container) => ops.itemsOf(container).map((item) => item.path),
     findItem: (path) => ops.findItem(path),
     dropTargetAt,
-    tiles: () => drawnTiles(element()),
+    // A band drawn over a hidden desk selects nothing the user cannot see.
+    tiles: () => (itemsHidden(state) ? [] : drawnTiles(element())),
     now: () => performance.now(),
   });
 
