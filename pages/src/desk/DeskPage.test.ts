@@ -200,6 +200,20 @@ describe("DeskPage", () => {
     expect(host.callsOf("list_folder").map((a) => a.path)).toEqual([root]);
   });
 
+  it("shows a planted portal that climbs out of its root with .. at its root, and writes the repair", async () => {
+    const root = "/home/ada/Documents";
+    host.listings.set(root, [entry({ path: `${root}/notes.txt`, name: "notes.txt" })]);
+    host.listings.set("/home/ada/outside", [
+      entry({ path: "/home/ada/outside/secret.txt", name: "secret.txt" }),
+    ]);
+    layout([groupFence("p", { kind: "portal", portal: { root, sub: `${root}/../outside` } })]);
+    const w = await mountDesk();
+    expect(tilePaths(w, "p")).toEqual([`${root}/notes.txt`]);
+    expect(host.callsOf("list_folder").map((a) => a.path)).toEqual([root]);
+    const stored = host.documents.get("layout") as { fences: FenceRecord[] };
+    expect(stored.fences[0]?.portal).toEqual({ root, sub: root });
+  });
+
   it.each([
     { what: "2 px changes nothing", dx: 1, dy: 1, x: 100 },
     { what: "3 px moves the fence", dx: 2, dy: 1, x: 102 },

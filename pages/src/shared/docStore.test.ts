@@ -101,6 +101,20 @@ describe("DocStore", () => {
     expect(documents.get("layout")).toEqual({ fences: [{ id: "kept" }] });
   });
 
+  it.each([
+    { what: "a repair the file must not keep is saved at once", repaired: true },
+    { what: "a document read as it is stored is not saved", repaired: false },
+  ])("$what", async ({ repaired }) => {
+    documents.set("settings", { theme: "light" });
+    createDocStore("settings", normalizeSettings, () => repaired);
+    await settle();
+    expect(writes()).toEqual(
+      repaired
+        ? [{ name: "settings", value: normalizeSettings({ theme: "light" }), broadcast: true }]
+        : [],
+    );
+  });
+
   it("saves the whole document with broadcast on every update", async () => {
     const store = createDocStore("settings", normalizeSettings);
     await settle();

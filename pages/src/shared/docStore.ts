@@ -21,9 +21,14 @@ export interface DocStore<T> {
 
 /**
  * Makes the store of the document `name`. `normalize` turns whatever is stored
- * (null when nothing is) into a complete document.
+ * (null when nothing is) into a complete document; when `repaired` says that
+ * it mended something the file must not keep, the document is saved at once.
  */
-export function createDocStore<T>(name: string, normalize: (stored: unknown) => T): DocStore<T> {
+export function createDocStore<T>(
+  name: string,
+  normalize: (stored: unknown) => T,
+  repaired: (stored: unknown) => boolean = () => false,
+): DocStore<T> {
   const value = ref(normalize(null)) as Ref<T>;
   const ready = ref(false);
   const label = currentLabel();
@@ -35,6 +40,7 @@ export function createDocStore<T>(name: string, normalize: (stored: unknown) => 
     (stored) => {
       value.value = normalize(stored);
       ready.value = true;
+      if (repaired(stored)) save();
     },
   );
 

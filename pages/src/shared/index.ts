@@ -41,6 +41,7 @@ export {
 export { ICON_PX, TILE_CELL } from "./iconSizes";
 export {
   normalizeLayout,
+  portalsRepaired,
   memberPaths,
   type LayoutDoc,
   type FenceRecord,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { normalizeLayout } from "./layoutDoc";
+import { normalizeLayout, portalsRepaired } from "./layoutDoc";
 
 const EMPTY = { version: 1, fences: [], loose: {}, hidden: false };
 
@@ -88,9 +88,30 @@ describe("normalizeLayout", () => {
       { root: "/d", sub: "/d" },
     ],
     ["with no root", { root: "", sub: "/etc" }, { root: "", sub: "" }],
+    [
+      "climbing out of the root with ..",
+      { root: "/home/u/Documents", sub: "/home/u/Documents/../outside" },
+      { root: "/home/u/Documents", sub: "/home/u/Documents" },
+    ],
+    [
+      "climbing back into the root with .., which a link on the way could lead elsewhere",
+      { root: "/d", sub: "/d/link/../x" },
+      { root: "/d", sub: "/d" },
+    ],
+    ["with a trailing separator", { root: "/d", sub: "/d/x/" }, { root: "/d", sub: "/d/x/" }],
   ])("keeps a portal's sub-folder only %s", (_case, portal, expected) => {
     const [fence] = normalizeLayout({ fences: [{ id: "f", kind: "portal", portal }] }).fences;
     expect(fence?.portal).toEqual(expected);
+  });
+
+  it.each([
+    ["a portal that climbs out of its root", { root: "/d", sub: "/d/../e" }, true],
+    ["a portal outside its root", { root: "/d", sub: "/e" }, true],
+    ["a portal below its root", { root: "/d", sub: "/d/x" }, false],
+    ["a portal at its root", { root: "/d", sub: "" }, false],
+  ])("counts %s as repaired: %s", (_case, portal, repaired) => {
+    const stored = { fences: [{ id: "g" }, { id: "p", kind: "portal", portal }] };
+    expect(portalsRepaired(stored)).toBe(repaired);
   });
 
   it("gives each fence whose id an earlier one has an id of its own, the same in every window", () => {

@@ -1,5 +1,6 @@
 import type { Category } from "./categories";
 import { isJsonObject } from "./json";
+import { liesWithin } from "./paths";
 import type { IconSize } from "./settingsDoc";
 
 export type FenceKind = "group" | "portal" | "widget";
@@ -97,10 +98,13 @@ function isPortalFolders(value: unknown): value is PortalFolders {
   return isJsonObject(value) && typeof value.root === "string" && typeof value.sub === "string";
 }
 
-/** Whether a portal's sub-folder is its root or lies below it; paths compare exactly, as Linux names do. */
+/**
+ * Whether a portal's sub-folder is its root or lies below it, as written:
+ * paths compare exactly, as Linux names do, and a ".." anywhere below the
+ * root could climb out of it (a hand-edited or planted layout).
+ */
 function isWithin(sub: string, root: string): boolean {
-  if (sub === "") return true;
-  return root !== "" && (sub === root || sub.startsWith(root.endsWith("/") ? root : `${root}/`));
+  return sub === "" || liesWithin(sub, root);
 }
 
 /** A fence's place, size, display and roll, each of its own type. */
@@ -209,4 +213,22 @@ export function normalizeLayout(stored: unknown): LayoutDoc {
   if (typeof s.setup === "string") layout.setup = s.setup;
   if (isJsonObject(s.setups)) layout.setups = normalizeSetups(s.setups);
   return layout;
+}
+
+/**
+ * Whether a stored layout holds a portal whose folder lies outside its root,
+ * which reading it has repaired: the repair is written back, so that the
+ * file no longer names the folder it climbed out to.
+ */
+export function portalsRepaired(stored: unknown): boolean {
+  return (
+    isJsonObject(stored) &&
+    Array.isArray(stored.fences) &&
+    stored.fences.some(
+      (fence) =>
+        isJsonObject(fence) &&
+        isPortalFolders(fence.portal) &&
+        !isWithin(fence.portal.sub, fence.portal.root),
+    )
+  );
 }

@@ -3,6 +3,7 @@ import {
   createDocStore,
   normalizeLayout,
   normalizeSettings,
+  portalsRepaired,
   type DeskInfo,
   type DocStore,
   type FolderEntry,
@@ -148,7 +149,7 @@ export interface DeskState {
 export function createDeskState(): DeskState {
   // Settings first, then the layout: each store asks the host as it is made.
   const settings = markRaw(createDocStore("settings", normalizeSettings));
-  const layout = markRaw(createDocStore("layout", normalizeLayout));
+  const layout = markRaw(createDocStore("layout", normalizeLayout, portalsRepaired));
   return reactive<DeskState>({
     deskDescription: null,
     knownFolders: null,
