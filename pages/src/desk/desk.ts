@@ -6,7 +6,7 @@ import { createInteractionOps } from "./pointer/interaction";
 import { createDeskDerived } from "./state/deskDerived";
 import type { Desk, DeskOps } from "./state/deskOps";
 import { createDeskState, type UndoEntry } from "./state/deskState";
-import { reloadDesktop } from "./state/desktop";
+import { createDesktopListing } from "./state/desktop";
 
 /** Assembles the desk page from its state and its features' operations. */
 export function createDesk(): Desk {
@@ -14,8 +14,9 @@ export function createDesk(): Desk {
   const view = createDeskDerived(state);
   const ops = {} as DeskOps;
   const desk: Desk = { state, view, ops, gameSaves: createGameSaves() };
+  const desktop = createDesktopListing(desk);
   Object.assign(ops, {
-    reloadDesktop: () => reloadDesktop(desk),
+    reloadDesktop: () => desktop.reload(),
     pushUndo: (entry: UndoEntry) => pushUndo(state.undoStack, entry),
     setSelection: (paths: readonly string[]) => {
       state.selection.clear();

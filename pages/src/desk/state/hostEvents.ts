@@ -44,3 +44,12 @@ export function onFoldersChanged({ state, view, ops }: Desk, paths: readonly str
 export function onSystemChanged({ state }: Desk, payload: SystemState): void {
   state.systemState = { ...state.systemState, busy: payload.busy, low_power: payload.low_power };
 }
+
+/**
+ * The event channel works again after it was lost: the desktop and every
+ * portal drawn are listed again, since their changes meanwhile went unheard.
+ */
+export function onEventsLost({ view, ops }: Desk): void {
+  ops.reloadDesktop().catch(() => {});
+  for (const fence of view.fencesDrawn.value) void ops.listPortal(fence);
+}

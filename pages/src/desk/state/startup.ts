@@ -1,5 +1,6 @@
 import { onBeforeUnmount, onMounted, watchEffect } from "vue";
-import { listen, type UnlistenFn } from "../../platform";
+import { listen, onEventsResumed, type UnlistenFn } from "../../platform";
+import { askUntilAnswered } from "../../platform/askAgain";
 import {
   hostApi,
   i18n,
@@ -9,7 +10,7 @@ import {
   type SystemState,
 } from "../../shared";
 import type { Desk } from "../state/deskOps";
-import { onFoldersChanged, onSystemChanged } from "./hostEvents";
+import { onEventsLost, onFoldersChanged, onSystemChanged } from "./hostEvents";
 
 function measure({ state }: Desk): void {
   state.viewport = { w: window.innerWidth, h: window.innerHeight };
@@ -38,6 +39,10 @@ export function useDeskStartup(desk: Desk): void {
   };
   const unlisten: UnlistenFn[] = [];
   let gone = false;
+  // The window and its folders are asked for until the host answers: without
+  // them the desk is never drawn, and a host short of descriptors at the
+  // page's start would leave it blank for good.
+  const stopAsking: (() => void)[] = [];
 
   function keep(stop: Promise<UnlistenFn>): void {
     stop.then(
@@ -54,13 +59,9 @@ export function useDeskStartup(desk: Desk): void {
     onVisibility();
     document.addEventListener("visibilitychange", onVisibility);
 
-    hostApi.deskInfo().then(
-      (info) => (state.deskDescription = info),
-      () => {},
-    );
-    hostApi.folders().then(
-      (folders) => (state.knownFolders = folders),
-      () => {},
+    stopAsking.push(
+      askUntilAnswered(hostApi.deskInfo, (info) => (state.deskDescription = info)),
+      askUntilAnswered(hostApi.folders, (folders) => (state.knownFolders = folders)),
     );
     hostApi.system().then(
       (system) => (state.systemState = system),
@@ -87,6 +88,8 @@ export function useDeskStartup(desk: Desk): void {
         state.deskCover = payload;
       }),
     );
+    // Changes made while the event channel was down were told to nobody.
+    unlisten.push(onEventsResumed(() => onEventsLost(desk)));
   });
 
   onBeforeUnmount(() => {
@@ -94,5 +97,6 @@ export function useDeskStartup(desk: Desk): void {
     window.removeEventListener("resize", onResize);
     document.removeEventListener("visibilitychange", onVisibility);
     for (const fn of unlisten.splice(0)) fn();
+    for (const stop of stopAsking.splice(0)) stop();
   });
 }

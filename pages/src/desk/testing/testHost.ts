@@ -22,7 +22,11 @@ export interface FakeHost {
   answers: Map<string, Answer>;
   calls: { command: string; args: Record<string, unknown> }[];
   listeners: Map<string, Set<Handler>>;
+  /** Told when the event channel works again after it was lost. */
+  resumed: Set<() => void>;
   emit(event: string, payload: unknown): void;
+  /** The event channel comes back after it was lost. */
+  resumeEvents(): void;
   callsOf(command: string): Record<string, unknown>[];
   reset(): void;
 }
@@ -62,8 +66,12 @@ export const host: FakeHost = {
   answers: new Map(),
   calls: [],
   listeners: new Map(),
+  resumed: new Set(),
   emit(event, payload) {
     for (const handler of host.listeners.get(event) ?? []) handler({ event, payload });
+  },
+  resumeEvents() {
+    for (const fn of host.resumed) fn();
   },
   callsOf(command) {
     return host.calls.filter((call) => call.command === command).map((call) => call.args);
@@ -79,6 +87,7 @@ export const host: FakeHost = {
     host.answers.clear();
     host.calls = [];
     host.listeners.clear();
+    host.resumed.clear();
   },
 };
 
@@ -128,6 +137,10 @@ export const platformMock = {
     if (!set) host.listeners.set(event, (set = new Set()));
     set.add(handler);
     return () => set.delete(handler);
+  },
+  onEventsResumed(fn: () => void): () => void {
+    host.resumed.add(fn);
+    return () => host.resumed.delete(fn);
   },
 };
 
