@@ -91,10 +91,16 @@ test(
         otherLabel = "desk-0";
       }
       const pages = [...new Set([settings, desk])];
+      // The pages own "layout" and "settings" and write them themselves (the
+      // desk page files the layout under the display arrangement as it
+      // starts); the test writes documents of its own and counts the changes
+      // of every other document.
+      const ours = async (page) =>
+        (await changesOf(page)).filter(
+          (frame) =>
+            !["layout", "settings"].includes(JSON.parse(frame).payload.name),
+        );
 
-      // The pages own "layout" and "settings" and write them themselves; the
-      // documents written here are ones that no page writes, so every change
-      // counted below is the test's own.
       const set = await callFromPage(desk, host, "desk-0", "doc_set", {
         name: "sample",
         value: { zeta: 1, alpha: { b: 2.5, a: [3, null] } },
@@ -104,10 +110,8 @@ test(
         '{"event":"doc-changed","payload":{"name":"sample","value":{"alpha":{"a":[3,null],"b":2.5},"zeta":1},"origin":"desk-0"}}';
       // Every listening window receives it, the writer's own included.
       for (const page of pages) {
-        assert.ok(
-          await waitFor(async () => (await changesOf(page)).length === 1),
-        );
-        assert.deepEqual(await changesOf(page), [expected]);
+        assert.ok(await waitFor(async () => (await ours(page)).length === 1));
+        assert.deepEqual(await ours(page), [expected]);
       }
 
       // Without broadcast: stored, answered true, announced to nobody; an
@@ -132,10 +136,8 @@ test(
         broadcast: null,
       });
       for (const page of pages) {
-        assert.ok(
-          await waitFor(async () => (await changesOf(page)).length === 2),
-        );
-        const last = JSON.parse((await changesOf(page))[1]).payload;
+        assert.ok(await waitFor(async () => (await ours(page)).length === 2));
+        const last = JSON.parse((await ours(page))[1]).payload;
         assert.deepEqual(last, {
           name: "marker",
           value: 1,
