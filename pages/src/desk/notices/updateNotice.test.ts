@@ -7,7 +7,11 @@ import DeskPage from "../DeskPage.vue";
 import { CHECK_EVERY_MS, FIRST_CHECK_MS } from "./updateNotice";
 import { deskInfo, host } from "../testing/testHost";
 
-const updater = vi.hoisted(() => ({ checkUpdate: vi.fn(), relaunch: vi.fn() }));
+const updater = vi.hoisted(() => ({
+  checkUpdate: vi.fn(),
+  relaunch: vi.fn(),
+  cancelUpdate: vi.fn(),
+}));
 vi.mock("../../platform", async () => ({
   ...(await import("../testing/testHost")).platformMock,
   ...updater,
@@ -27,12 +31,18 @@ async function mountDesk(settings: Record<string, unknown> = {}): Promise<VueWra
   return wrapper;
 }
 
-function offer(version: string, events: DownloadEvent[] = [], fail = false): Update {
+function offer(
+  version: string,
+  events: DownloadEvent[] = [],
+  fail = false,
+  installable = true,
+): Update {
   return {
     version,
+    installable,
     downloadAndInstall: vi.fn(async (onEvent?: (event: DownloadEvent) => void) => {
       for (const event of events) onEvent?.(event);
-      if (fail) throw new Error("signature does not verify");
+      if (fail) throw "unverified: the package's signature does not verify";
     }),
   };
 }
@@ -57,7 +67,13 @@ beforeEach(() => {
   vi.useFakeTimers();
   host.reset();
   i18n.locale = "en";
-  Object.assign(updateState, { status: "idle", version: "", progress: 0 });
+  Object.assign(updateState, {
+    status: "idle",
+    version: "",
+    progress: 0,
+    reason: "failed",
+    installable: true,
+  });
   updater.checkUpdate.mockReset();
   updater.checkUpdate.mockResolvedValue(null);
   updater.relaunch.mockReset();
@@ -159,14 +175,14 @@ describe("the update notice", () => {
         { event: "Progress", data: { chunkLength: 426 } },
       ] as DownloadEvent[],
       fail: false,
-      shown: "Downloading the update… 43%",
+      shown: "Downloading the update… 43% | Cancel",
       restarts: 1,
     },
     {
-      what: "a failed download keeps the offer's text without buttons",
+      what: "a failed download says why, without buttons",
       events: [] as DownloadEvent[],
       fail: true,
-      shown: "Corvastel 0.2.0 is available.",
+      shown: "The update couldn't be verified, so it wasn't installed.",
       restarts: 0,
     },
   ])("Update: $what", async (c) => {
@@ -181,5 +197,93 @@ describe("the update notice", () => {
     expect(update.downloadAndInstall).toHaveBeenCalledTimes(1);
     expect(updater.relaunch).toHaveBeenCalledTimes(c.restarts);
     expect(column()).toEqual([c.shown]);
+  });
+});
+
+describe("the update notice beyond this page's own download", () => {
+  it("names an update the package manager installs, with Later and no Update", async () => {
+    updater.checkUpdate.mockResolvedValue(offer("0.2.0", [], false, false));
+    await mountDesk();
+    await vi.advanceTimersByTimeAsync(FIRST_CHECK_MS);
+    await settle();
+    expect(column()).toEqual([
+      "Corvastel 0.2.0 is available. Your system's package manager installs it. | Later",
+    ]);
+  });
+
+  it("Cancel stops the download under way", async () => {
+    let stop: (error: unknown) => void = () => {};
+    const update: Update = {
+      version: "0.2.0",
+      installable: true,
+      downloadAndInstall: vi.fn(() => new Promise<void>((_, reject) => (stop = reject))),
+    };
+    updater.checkUpdate.mockResolvedValue(update);
+    updater.cancelUpdate.mockImplementation(async () => {
+      stop("cancelled: the download was stopped");
+      return true;
+    });
+    await mountDesk();
+    await vi.advanceTimersByTimeAsync(FIRST_CHECK_MS);
+    await settle();
+    await press("Update");
+    await press("Cancel");
+    expect(updater.cancelUpdate).toHaveBeenCalledTimes(1);
+    expect(column()).toEqual(["Corvastel 0.2.0 is available. | Update | Later"]);
+  });
+
+  it.each([
+    { what: "the primary window", primary: true },
+    { what: "another window", primary: false },
+  ])("a download started in the settings window shows in $what as it goes and ends", async (c) => {
+    host.deskInfo = deskInfo({ primary: c.primary, index: c.primary ? 0 : 1, count: 2 });
+    await mountDesk();
+    const report = (over: Record<string, unknown>) =>
+      host.emit("updater-install", {
+        version: "0.2.0",
+        state: "downloading",
+        received: 0,
+        total: 1000,
+        ...over,
+      });
+    report({ received: 500 });
+    await settle();
+    expect(column()).toEqual(c.primary ? ["Downloading the update… 50% | Cancel"] : []);
+    report({ state: "failed", reason: "too-slow" });
+    await settle();
+    expect(column()).toEqual(
+      c.primary ? ["The download took too long and was stopped. Try again later."] : [],
+    );
+  });
+
+  it.each([
+    { what: "no offer of its own takes the notice away", own: null, after: [] },
+    {
+      what: "the desk's own offer brings its notice back",
+      own: "0.2.0",
+      after: ["Corvastel 0.2.0 is available. | Update | Later"],
+    },
+  ])("a download stopped in the settings window: $what", async (c) => {
+    // The desk's own check: an offer, or none (which drops any earlier one).
+    updater.checkUpdate.mockResolvedValue(c.own ? offer(c.own) : null);
+    await mountDesk();
+    await vi.advanceTimersByTimeAsync(FIRST_CHECK_MS);
+    await settle();
+    host.emit("updater-install", {
+      version: "0.2.0",
+      state: "downloading",
+      received: 0,
+      total: null,
+    });
+    await settle();
+    expect(column()).toEqual(["Downloading the update… 0% | Cancel"]);
+    host.emit("updater-install", {
+      version: "0.2.0",
+      state: "cancelled",
+      received: 0,
+      total: null,
+    });
+    await settle();
+    expect(column()).toEqual(c.after);
   });
 });

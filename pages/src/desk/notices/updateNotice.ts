@@ -1,5 +1,12 @@
-import { onBeforeUnmount, onMounted } from "vue";
-import { checkForUpdate, translate, type UpdateState } from "../../shared";
+import { onBeforeUnmount, onMounted, watch } from "vue";
+import {
+  checkForUpdate,
+  followInstalls,
+  REASON_KEYS,
+  translate,
+  updateState,
+  type UpdateState,
+} from "../../shared";
 import type { Desk } from "../state/deskOps";
 
 /** The first check waits this long after the page is mounted, in ms. */
@@ -31,21 +38,60 @@ export function scheduleUpdateChecks(desk: Desk): () => void {
   };
 }
 
-/** The update checks of a mounted page. */
+/**
+ * The update checks of a mounted page. An installation started in another
+ * window (the settings window) shows in the primary window's notice too, as
+ * it goes and as it ends, even once that window is closed; one that was
+ * stopped with no offer of this page's own behind it takes the notice away.
+ */
 export function useUpdateChecks(desk: Desk): void {
   let stop = () => {};
-  onMounted(() => (stop = scheduleUpdateChecks(desk)));
-  onBeforeUnmount(() => stop());
+  let following: Promise<() => void> | undefined;
+  onMounted(() => {
+    stop = scheduleUpdateChecks(desk);
+    following = followInstalls().catch(() => () => {});
+  });
+  onBeforeUnmount(() => {
+    stop();
+    void following?.then((unfollow) => unfollow());
+  });
+  watch(
+    () => updateState.status,
+    (status) => {
+      if (status === "downloading" && desk.view.monitor.value.primary)
+        desk.state.updateShown = true;
+      else if (status === "idle") desk.state.updateShown = false;
+    },
+  );
 }
 
-/** The notice's text: the download's progress while it runs, else the version offered. */
+/**
+ * The notice's text: the download's progress while it runs, why it failed
+ * when it did, else the version offered, for the package manager to install
+ * where the program may not replace itself.
+ */
 export function updateText(update: Readonly<UpdateState>): string {
-  return update.status === "downloading"
-    ? translate("update.downloading", { p: Math.round(update.progress * 100) })
-    : translate("update.available", { v: update.version });
+  switch (update.status) {
+    case "downloading":
+      return translate("update.downloading", { p: Math.round(update.progress * 100) });
+    case "error":
+      return translate(REASON_KEYS[update.reason]);
+    default:
+      return translate(update.installable ? "update.available" : "update.managed", {
+        v: update.version,
+      });
+  }
 }
 
-/** Only an update ready to install can be taken or put off; a failed one shows no buttons. */
-export function updateButtons(update: Readonly<UpdateState>): boolean {
-  return update.status === "available";
+export type UpdateButton = "now" | "later" | "cancel";
+
+/**
+ * An update ready to install can be taken or put off, one for the package
+ * manager only put off; a download can be stopped; a failed one shows no
+ * buttons.
+ */
+export function updateButtons(update: Readonly<UpdateState>): UpdateButton[] {
+  if (update.status === "available") return update.installable ? ["now", "later"] : ["later"];
+  if (update.status === "downloading") return ["cancel"];
+  return [];
 }

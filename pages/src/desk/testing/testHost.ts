@@ -123,6 +123,7 @@ const defaults: Record<string, Answer> = {
 export const platformMock = {
   ICON_BASE: "/cvicon/",
   COMMANDS_IN_ORDER: true,
+  UPDATER_INSTALL_EVENT: "updater-install",
   currentLabel: () => host.label,
   async invoke(command: string, args: Record<string, unknown> = {}): Promise<unknown> {
     host.calls.push({ command, args: plain(args) });
