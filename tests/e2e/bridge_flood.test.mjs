@@ -1,8 +1,10 @@
 // The loopback port under a flood of connections, with the host limited to
 // 256 descriptors: another local user holding idle connections can keep no
-// more than a few, idle connections without the token are closed, and the
-// bridge accepts again once descriptors return. A desktop listing made while
-// none are left fails; it never answers an empty desktop.
+// more than a few, idle connections without the token are closed, no flood
+// takes the host's last descriptors (GLib ends a process that finds none),
+// and the bridge answers again once the flood has gone. A desktop listing
+// made meanwhile answers the whole desktop or fails; it never answers an
+// empty one.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import http from "node:http";
@@ -155,12 +157,12 @@ test("another user's idle connections are capped and closed; the bridge keeps an
   assert.equal((await command(host, "os_locale")).status, 200);
 });
 
-test("once descriptors return, the bridge accepts again; a listing without them fails", async () => {
+test("a flood of the host's own user leaves it descriptors; a listing meanwhile is whole or fails", async () => {
   // A connection that has shown the token before the flood, kept open.
   const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
   assert.equal((await command(host, "os_locale", {}, agent)).status, 200);
   // The user the host runs as is not capped: its flood takes every
-  // descriptor the host has.
+  // descriptor the bridge may give out.
   const own = flood(host.bridge.port, FLOOD);
   try {
     assert.ok(await waitFor(() => own.reports.length >= 2, { delay: 100 }));
@@ -176,7 +178,8 @@ test("once descriptors return, the bridge accepts again; a listing without them 
     await own.stop();
     agent.destroy();
   }
-  // Everything was let go before the host closed any of it.
+  // Everything was let go before the host closed any of it for idling; the
+  // host is still there and answers.
   await sleep(300);
   const after = await command(host, "list_desktop");
   assert.equal(after.status, 200, JSON.stringify(after.value));

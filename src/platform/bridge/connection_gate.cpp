@@ -1,7 +1,9 @@
 #include "platform/bridge/connection_gate.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -62,6 +64,11 @@ ConnectionGate::ConnectionGate(SoupServer* server, GObjectPtr<GSocket> listener,
     : server_(server), listener_(std::move(listener)), limits_(limits) {
   GObjectPtr<GSocketAddress> local(g_socket_get_local_address(listener_.get(), nullptr));
   port_ = port_of(local.get());
+  rlimit descriptors{};
+  if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+    const auto limit = static_cast<int>(std::min<rlim_t>(descriptors.rlim_cur, 1 << 20));
+    descriptor_ceiling_ = limit - std::clamp(limit / 4, 32, 256);
+  }
 }
 
 ConnectionGate::~ConnectionGate() { stop(); }
@@ -140,7 +147,13 @@ void ConnectionGate::request_started(SoupServerMessage* msg) {
   const auto peer = peer_user(port_of(soup_server_message_get_remote_address(msg)), port_);
   const bool ourselves = peer && *peer == ::geteuid();
   Connection connection{retain(socket), peer, false, false, Clock::now()};
-  if (!ourselves && unauthenticated_of(peer) >= limits_.unauthenticated_per_peer) {
+  // Descriptors are handed out lowest first, so a connection that got one
+  // this high came while few are left. It is closed whoever made it: the
+  // rest are kept for the host's own work, and GLib ends the process when it
+  // cannot get a descriptor it needs.
+  const bool last_descriptors = g_socket_get_fd(socket) >= descriptor_ceiling_;
+  if (last_descriptors ||
+      (!ourselves && unauthenticated_of(peer) >= limits_.unauthenticated_per_peer)) {
     // libsoup reads the end of the connection and lets it go.
     g_socket_shutdown(socket, TRUE, TRUE, nullptr);
     connection.shut = true;

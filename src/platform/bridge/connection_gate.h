@@ -9,11 +9,14 @@
 // - another user may hold only a few such connections at once; the rest
 //   are closed as they come. (The user we run as can read the token anyway,
 //   so its connections are not counted.)
+// - no connection may take the last quarter of the process's descriptors,
+//   whoever makes it.
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +75,9 @@ class ConnectionGate {
   GObjectPtr<GSocket> listener_;
   GateLimits limits_;
   uint16_t port_ = 0;
+  // Connections whose descriptor is this high or higher are closed at once:
+  // a quarter of the process's descriptors (32 to 256) stay for its work.
+  int descriptor_ceiling_ = std::numeric_limits<int>::max();
   GSource* unaccepted_ = nullptr;  // owned
   guint retry_ = 0;
   guint sweep_ = 0;
