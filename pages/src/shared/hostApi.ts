@@ -32,12 +32,19 @@ export const hostApi = {
 
   folders: (): Promise<KnownFolders> => invoke("get_folders", {}),
 
+  /**
+   * Fails with the system's error text ("… (os error N)") when the Desktop
+   * folder is there but cannot be read (no descriptor left, say): a failed
+   * listing never comes back as an empty desktop.
+   */
   listDesktop: (): Promise<FolderEntry[]> => invoke("list_desktop", {}),
 
   /**
    * With a portal's `root`, the host lists the folder only when it lies in
    * that root as the file system resolves both; otherwise it fails with
-   * "outside-root".
+   * "outside-root", as it does for a folder written with ".." when no root
+   * is given. A folder that is not there fails with "not-a-folder", one that
+   * cannot be read with the system's error text ("… (os error N)").
    */
   listFolder: (path: string, root?: string): Promise<FolderEntry[]> =>
     invoke("list_folder", { path, ...optional("root", root) }),
