@@ -1,7 +1,7 @@
 // The big desktop the desk page benchmarks draw, and the in-page measuring
 // functions they share: 2,000 desktop items and 20 fences (10 groups of 50
 // items, 10 portals of 40 files).
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fence, prepareHome } from "../../tests/e2e/support/desk.mjs";
 
@@ -180,4 +180,39 @@ export function cpuLoop() {
   let x = 0;
   for (let i = 0; i < 3e8; i++) x = (x + i * 7) % 1000003;
   return { wallMs: Math.round(performance.now() - wall0), check: x };
+}
+
+/**
+ * Runs `oneRun` `runs` times, printing each run's figures as a line, with
+ * the CPU loop timed before and after (the machine's slow-down factor) and
+ * then the medians of the figures named by `keys`.
+ */
+export async function runAndReport(oneRun, runs, keys) {
+  console.log(JSON.stringify({ cpuLoop: "before", ...cpuLoop() }));
+  const rows = [];
+  for (let i = 0; i < runs; i++) {
+    const row = await oneRun();
+    console.log(JSON.stringify(row));
+    rows.push(row);
+  }
+  console.log(JSON.stringify({ cpuLoop: "after", ...cpuLoop() }));
+  console.log(
+    JSON.stringify({
+      medians: Object.fromEntries(
+        keys.map((k) => [k, median(rows.map((r) => r[k]))]),
+      ),
+    }),
+  );
+}
+
+// CPU time a process has used so far (user and system), in ms: what the
+// first frame cost whatever share of the machine the process got.
+export function cpuMs(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;
+  } catch {
+    return NaN;
+  }
 }

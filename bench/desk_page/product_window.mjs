@@ -19,18 +19,18 @@
 // Prints one line per run and the medians; gates nothing.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
 //     node bench/desk_page/product_window.mjs [runs]
-import { readFileSync, rmSync } from "node:fs";
+import { rmSync } from "node:fs";
 import { startProbe } from "../../tests/e2e/support/probe.mjs";
 import { waitFor } from "../../tests/e2e/support/host.mjs";
 import { nameOf, privateKiB, pssKiB, tree } from "../desk_memory/pss.mjs";
 import {
-  cpuLoop,
+  cpuMs,
   dragInPage,
   DRAG_MS,
   iconAndDragFigures,
   iconFigures,
-  median,
   prepareBigDesk,
+  runAndReport,
   storeDocuments,
 } from "./bigDesk.mjs";
 
@@ -49,18 +49,6 @@ const MARKS = `
 
 const call = (fn, ...args) =>
   `return await (${fn.toString()})(...${JSON.stringify(args)});`;
-
-// CPU time a process has used so far (user and system), in ms: what the
-// first frame cost whatever share of the machine the process got.
-function cpuMs(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-    return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;
-  } catch {
-    return NaN;
-  }
-}
 
 // PSS, or private memory, in MB by process name.
 function memoryByProcess(root, measure) {
@@ -139,16 +127,6 @@ async function oneRun() {
   }
 }
 
-const before = cpuLoop();
-console.log(JSON.stringify({ cpuLoop: "before", ...before }));
-const rows = [];
-for (let i = 0; i < RUNS; i++) {
-  const row = await oneRun();
-  console.log(JSON.stringify(row));
-  rows.push(row);
-}
-const after = cpuLoop();
-console.log(JSON.stringify({ cpuLoop: "after", ...after }));
 const keys = [
   "fromHostStartMs",
   "fromNavigationMs",
@@ -165,10 +143,4 @@ const keys = [
   "pssMB",
   "privateMB",
 ];
-console.log(
-  JSON.stringify({
-    medians: Object.fromEntries(
-      keys.map((k) => [k, median(rows.map((r) => r[k]))]),
-    ),
-  }),
-);
+await runAndReport(oneRun, RUNS, keys);
