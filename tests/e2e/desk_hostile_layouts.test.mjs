@@ -3,7 +3,13 @@
 // the real host, a real Desktop folder, the page in Chromium.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { join } from "node:path";
 import { waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
@@ -87,29 +93,39 @@ test("on a desk hidden by a double click, Ctrl+A and Delete or a band and Delete
   assert.equal(await page.locator(".tile.selected").count(), files.length + 1);
 });
 
-test("a planted portal whose folder climbs out of its root with .. shows its root, and the stored layout is repaired", async (t) => {
-  let root;
-  const { page, host } = await openDesk(t, {
-    prepare: (home) => {
-      root = join(home, "Documents");
-      mkdirSync(root);
-      writeFileSync(join(root, "notes.txt"), "mine");
-      mkdirSync(join(home, "outside"));
-      writeFileSync(join(home, "outside", "secret.txt"), "not for the portal");
-    },
-    fences: (home) => [
-      portal("p", join(home, "Documents"), {
-        portal: {
-          root: join(home, "Documents"),
-          sub: join(home, "Documents", "..", "outside"),
-        },
-      }),
-    ],
+for (const [what, sub] of [
+  ['climbs out of its root with ".."', (root) => join(root, "..", "outside")],
+  ["leads out of its root through a link", (root) => join(root, "link")],
+]) {
+  test(`a planted portal whose folder ${what} shows its root, and the stored layout is repaired`, async (t) => {
+    let root;
+    const { page, host } = await openDesk(t, {
+      prepare: (home) => {
+        root = join(home, "Documents");
+        mkdirSync(root);
+        writeFileSync(join(root, "notes.txt"), "mine");
+        mkdirSync(join(home, "outside"));
+        writeFileSync(
+          join(home, "outside", "secret.txt"),
+          "not for the portal",
+        );
+        symlinkSync(join(home, "outside"), join(root, "link"));
+      },
+      fences: (home) => {
+        const documents = join(home, "Documents");
+        return [
+          portal("p", documents, {
+            portal: { root: documents, sub: sub(documents) },
+          }),
+        ];
+      },
+    });
+    await page.locator('[data-fence="p"] [data-path$="/notes.txt"]').waitFor();
+    assert.equal(await page.locator('[data-path$="/secret.txt"]').count(), 0);
+    const stored = async () =>
+      (await command(host, "doc_get", { name: "layout" })).value.fences[0]
+        .portal;
+    assert.ok(await waitFor(async () => (await stored()).sub === root));
+    assert.deepEqual(await stored(), { root, sub: root });
   });
-  await page.locator('[data-fence="p"] [data-path$="/notes.txt"]').waitFor();
-  assert.equal(await page.locator('[data-path$="/secret.txt"]').count(), 0);
-  const stored = async () =>
-    (await command(host, "doc_get", { name: "layout" })).value.fences[0].portal;
-  assert.ok(await waitFor(async () => (await stored()).sub === root));
-  assert.deepEqual(await stored(), { root, sub: root });
-});
+}

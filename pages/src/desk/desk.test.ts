@@ -119,7 +119,10 @@ describe("portals", () => {
     expect(desk.state.portalStates.p).toMatchObject({ dir: PORTAL_ROOT, missing: false });
     expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);
     expect(host.callsOf("watch_set")).toEqual(
-      expect.arrayContaining([{ paths: [PORTAL_ROOT] }, { paths: ["/nowhere"] }]),
+      expect.arrayContaining([
+        { paths: [PORTAL_ROOT], root: PORTAL_ROOT },
+        { paths: ["/nowhere"], root: "/nowhere" },
+      ]),
     );
     expect(desk.state.portalStates.gone).toEqual({ dir: "/nowhere", items: [], missing: true });
     stop();
@@ -183,6 +186,27 @@ describe("portals", () => {
     const stop = followPortals(desk);
     await settle();
     expect(host.callsOf("list_folder")).toEqual([]);
+    stop();
+  });
+
+  it("goes back to the root, stored, when the host finds the folder outside it (a link inside that leads out)", async () => {
+    const link = `${PORTAL_ROOT}/link`;
+    host.listings.set(PORTAL_ROOT, [entry({ name: "plan.txt", path: `${PORTAL_ROOT}/plan.txt` })]);
+    host.answers.set("list_folder", ({ path, root }) => {
+      if (root !== PORTAL_ROOT) throw "unexpected";
+      if (path === link) throw "outside-root";
+      return host.listings.get(path as string);
+    });
+    const desk = await makeDesk([portal("p", link)]);
+    const stop = followPortals(desk);
+    await settle();
+    expect(host.callsOf("list_folder")).toEqual([
+      { path: link, root: PORTAL_ROOT },
+      { path: PORTAL_ROOT, root: PORTAL_ROOT },
+    ]);
+    expect(storedFence("p").portal).toEqual({ root: PORTAL_ROOT, sub: PORTAL_ROOT });
+    expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);
+    expect(desk.state.undoStack).toEqual([]);
     stop();
   });
 

@@ -3,6 +3,9 @@ import { baseName, hostApi, parentDir, type FenceRecord, type FolderEntry } from
 import { COMMANDS_IN_ORDER } from "../../platform";
 import type { Desk } from "../state/deskOps";
 
+/** The host's answer for a portal folder that does not lie in its root. */
+export const OUTSIDE_ROOT = "outside-root";
+
 /** The folder a portal fence shows now: its subfolder, else its root. */
 export function currentFolder(fence: FenceRecord): string | undefined {
   if (!fence.portal) return undefined;
@@ -38,9 +41,23 @@ export function createPortalOps({ state, ops }: Desk) {
   // The folders this page has asked the host to watch.
   const watched = new Set<string>();
 
+  /** The portal shows its root again, as stored; no undo entry. */
+  function backToRoot(id: string): void {
+    ops.updateFence(
+      id,
+      (f) => {
+        if (f.portal) f.portal.sub = f.portal.root;
+      },
+      false,
+    );
+  }
+
   async function listPortal(fence: FenceRecord): Promise<void> {
     const dir = currentFolder(fence);
     if (dir === undefined) return;
+    // The host lists and watches a folder only where it lies in the root as
+    // the file system resolves both: the page cannot see where links lead.
+    const root = fence.portal?.root;
     // A change made after a listing but before its folder's watch stands is
     // reported by nobody, and the portal would show it stale (a deleted
     // folder's files, say) until something else changed there. So the first
@@ -49,19 +66,23 @@ export function createPortalOps({ state, ops }: Desk) {
     const first = !watched.has(dir);
     if (first) {
       watched.add(dir);
-      const watching = hostApi.watch([dir]).catch(() => {});
+      const watching = hostApi.watch([dir], root).catch(() => {});
       if (!COMMANDS_IN_ORDER) await watching;
     }
     try {
-      const items = await hostApi.listFolder(dir);
+      const items = await hostApi.listFolder(dir, root);
       state.portalStates[fence.id] = { dir, items: markRaw(items), missing: false };
-    } catch {
+    } catch (error) {
       state.portalStates[fence.id] = { dir, items: [], missing: true };
+      // A folder that leads out of the root (through a link inside it) is
+      // refused, and the stored folder is repaired: the portal goes back to
+      // its root.
+      if (error === OUTSIDE_ROOT && dir !== root) backToRoot(fence.id);
     }
     // A folder that is not there is watched once it is made (a stick plugged
     // in, a folder restored), and the portal lists it then. Without a watch
     // the portal is simply not refreshed by changes.
-    if (!first) hostApi.watch([dir]).catch(() => {});
+    if (!first) hostApi.watch([dir], root).catch(() => {});
   }
 
   function activateItem(item: FolderEntry, container: string): void {
