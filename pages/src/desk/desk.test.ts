@@ -119,10 +119,7 @@ describe("portals", () => {
     expect(desk.state.portalStates.p).toMatchObject({ dir: PORTAL_ROOT, missing: false });
     expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);
     expect(host.callsOf("watch_set")).toEqual(
-      expect.arrayContaining([
-        { paths: [PORTAL_ROOT], root: PORTAL_ROOT },
-        { paths: ["/nowhere"], root: "/nowhere" },
-      ]),
+      expect.arrayContaining([{ paths: [PORTAL_ROOT] }, { paths: ["/nowhere"] }]),
     );
     expect(desk.state.portalStates.gone).toEqual({ dir: "/nowhere", items: [], missing: true });
     stop();
@@ -203,6 +200,12 @@ describe("portals", () => {
     expect(host.callsOf("list_folder")).toEqual([
       { path: link, root: PORTAL_ROOT },
       { path: PORTAL_ROOT, root: PORTAL_ROOT },
+    ]);
+    // A subfolder is watched only where it lies in the root; the root itself
+    // is watched whether or not it is there yet.
+    expect(host.callsOf("watch_set")).toEqual([
+      { paths: [link], root: PORTAL_ROOT },
+      { paths: [PORTAL_ROOT] },
     ]);
     expect(storedFence("p").portal).toEqual({ root: PORTAL_ROOT, sub: PORTAL_ROOT });
     expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);
