@@ -4,10 +4,9 @@ import type { FolderEntry } from "../../shared";
 /**
  * The part of the name that the label does not show (the extension a listing
  * hides), kept when the user types a new label. A label that is no start of
- * the name (a launcher shows the name written inside it; a name with bytes
- * that are no text shows them as U+FFFD) still keeps the name's extension
- * unless the label shows it, or a renamed launcher would become a plain
- * file. A folder has no extension to keep.
+ * the name (a name with bytes that are no text shows them as U+FFFD) still
+ * keeps the name's extension unless the label shows it. A folder has no
+ * extension to keep.
  */
 export function hiddenPart(item: Pick<FolderEntry, "name" | "label" | "is_dir">): string {
   if (item.name.startsWith(item.label)) return item.name.slice(item.label.length);
