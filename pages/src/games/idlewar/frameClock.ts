@@ -25,3 +25,23 @@ export function stepsOwed(accumulator: number): { steps: number; rest: number } 
   }
   return { steps, rest };
 }
+
+/** How long a bar takes to slide to a new length, in seconds. */
+export const BAR_SLIDE = 0.25;
+
+/** A bar's length sliding toward `target`, with `left` seconds of its slide to go. */
+export interface BarSlide {
+  value: number;
+  target: number;
+  left: number;
+}
+
+/**
+ * The bar after `dt` seconds: a new target starts a slide of BAR_SLIDE from
+ * where the bar is, which moves evenly and ends on the target.
+ */
+export function slideBar(bar: BarSlide, target: number, dt: number): BarSlide {
+  const left = target === bar.target ? bar.left : BAR_SLIDE;
+  if (left <= dt) return { value: target, target, left: 0 };
+  return { value: bar.value + ((target - bar.value) * dt) / left, target, left: left - dt };
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { frameInterval, isFrameDue, stepsOwed } from "./frameClock";
+import { BAR_SLIDE, frameInterval, isFrameDue, slideBar, stepsOwed } from "./frameClock";
 import { takeSnapshot } from "./snapshot";
 import { gameWith } from "./testGame";
 import { itemName } from "./translate";
@@ -69,5 +69,29 @@ describe("shown texts", () => {
     ]);
     expect([snap.canPrestige, snap.marksGain, snap.xpNeed]).toEqual([true, 10, 20]);
     expect(snap.skills.map((s) => s.ready)).toEqual([false, true, true]);
+  });
+});
+
+describe("slideBar", () => {
+  it("slides evenly to a new length in a quarter of a second and stays there", () => {
+    let bar = { value: 1, target: 1, left: 0 };
+    const seen: number[] = [];
+    for (let frame = 0; frame < 10; frame++) {
+      bar = slideBar(bar, 0.5, BAR_SLIDE / 5);
+      seen.push(bar.value);
+    }
+    seen.forEach((value, i) => expect(value).toBeCloseTo(i < 5 ? 1 - 0.1 * (i + 1) : 0.5));
+  });
+
+  it("starts a new slide from where the bar is when the target changes midway", () => {
+    let bar = slideBar({ value: 0, target: 0, left: 0 }, 1, BAR_SLIDE / 2);
+    expect(bar.value).toBeCloseTo(0.5);
+    bar = slideBar(bar, 0, BAR_SLIDE / 2);
+    expect(bar).toEqual({
+      value: expect.closeTo(0.25),
+      target: 0,
+      left: expect.closeTo(BAR_SLIDE / 2),
+    });
+    expect(slideBar(bar, 0, BAR_SLIDE)).toEqual({ value: 0, target: 0, left: 0 });
   });
 });
