@@ -263,7 +263,10 @@ describe("DeskPage", () => {
     "$what sent to the Recycle Bin leaves the desk at once, before it is listed again",
     async (c) => {
       host.desktop = [entry({ name: "a.txt" }), entry({ name: "b.txt" })];
-      host.answers.set("trash_items", () => null);
+      host.answers.set("trash_items", (args) => ({
+        done: (args as { paths: string[] }).paths,
+        error: null,
+      }));
       layout(c.fences, { loose: c.loose ?? {} });
       const w = await mountDesk();
       const tile = w.get(`[data-path="${DESKTOP}/a.txt"]`).element;
@@ -271,7 +274,7 @@ describe("DeskPage", () => {
       pointer(tile, "pointerup", 650, 340);
       window.dispatchEvent(new KeyboardEvent("keydown", { key: "Delete" }));
       await settle();
-      expect(host.callsOf("trash_items")).toEqual([{ paths: [`${DESKTOP}/a.txt`] }]);
+      expect(host.callsOf("trash_items")).toEqual([{ paths: [`${DESKTOP}/a.txt`], partly: true }]);
       // The folder's change has not been heard: the desktop is not listed again.
       expect(host.callsOf("list_desktop")).toHaveLength(1);
       expect(w.find(`[data-path="${DESKTOP}/a.txt"]`).exists()).toBe(false);

@@ -74,15 +74,15 @@ describe("hostApi", () => {
       "move without exact names",
       () => hostApi.move(["/a"], "/d"),
       "move_items",
-      { paths: ["/a"], destDir: "/d" },
+      { paths: ["/a"], destDir: "/d", partly: true },
     ],
     [
       "move with exact names",
       () => hostApi.move(["/a"], "/d", ["a"]),
       "move_items",
-      { paths: ["/a"], destDir: "/d", exactName: ["a"] },
+      { paths: ["/a"], destDir: "/d", exactName: ["a"], partly: true },
     ],
-    ["trash", () => hostApi.trash(["/a"]), "trash_items", { paths: ["/a"] }],
+    ["trash", () => hostApi.trash(["/a"]), "trash_items", { paths: ["/a"], partly: true }],
     [
       "clipboardCopy",
       () => hostApi.clipboardCopy(["/a"], true),

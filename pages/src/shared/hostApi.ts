@@ -1,4 +1,5 @@
 import { invoke } from "../platform";
+import type { Partly } from "./batches";
 import type {
   DeskBackdrop,
   DeskCover,
@@ -60,14 +61,18 @@ export const hostApi = {
   renameLauncher: (path: string, name: string): Promise<string> =>
     invoke("rename_launcher", { path, name }),
 
+  // Moves and the Trash answer what they did before an item failed, with
+  // the failure: a page sends many items at once and still knows each one's
+  // outcome.
   move: (
     paths: readonly string[],
     destDir: string,
     exactName?: readonly string[],
-  ): Promise<MovedItem[]> =>
-    invoke("move_items", { paths, destDir, ...optional("exactName", exactName) }),
+  ): Promise<Partly<MovedItem>> =>
+    invoke("move_items", { paths, destDir, ...optional("exactName", exactName), partly: true }),
 
-  trash: (paths: readonly string[]): Promise<null> => invoke("trash_items", { paths }),
+  trash: (paths: readonly string[]): Promise<Partly<string>> =>
+    invoke("trash_items", { paths, partly: true }),
 
   clipboardCopy: (paths: readonly string[], cut: boolean): Promise<boolean> =>
     invoke("clipboard_copy", { paths, cut }),

@@ -29,6 +29,14 @@ export {
 export { REASON_KEYS, type UpdateReason } from "./updateReasons";
 export { parentDir, baseName, liesWithin } from "./paths";
 export {
+  runInBatches,
+  nextBatchSize,
+  FIRST_BATCH,
+  MAX_BATCH,
+  type BatchRun,
+  type Partly,
+} from "./batches";
+export {
   DEFAULT_SETTINGS,
   ACCENT_SWATCHES,
   normalizeSettings,

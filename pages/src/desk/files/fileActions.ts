@@ -2,7 +2,7 @@ import { renameInLayout, translate, type MovedItem } from "../../shared";
 import type { DeskAccess } from "../state/deskAccess";
 import { dropGonePlaces, forgetPaths, memberIndex } from "./layoutEdits";
 import { setSelection, type SelectionState } from "../pointer/selection";
-import { trashEach } from "./stepwise";
+import { endedEarly, trashInBatches } from "./inBatches";
 
 function selectedFiles(state: SelectionState): string[] {
   return [...state.selection].filter((p) => !p.startsWith("::"));
@@ -87,7 +87,7 @@ export async function pasteClipboard(a: DeskAccess, state: SelectionState): Prom
 export async function trashSelection(a: DeskAccess, state: SelectionState): Promise<void> {
   const paths = selectedFiles(state);
   if (paths.length === 0) return;
-  const result = await trashEach(a.host, paths);
+  const result = await trashInBatches(a, paths);
   if (result.done.length > 0) {
     a.leftDesktop(result.done);
     a.layout.update((layout) => forgetPaths(layout, result.done));
@@ -95,5 +95,6 @@ export async function trashSelection(a: DeskAccess, state: SelectionState): Prom
     a.notices.showToast(translate("toast.trashed", { n: result.done.length }));
   }
   if ("error" in result) a.notices.showError(result.error);
-  else state.selection.clear();
+  // What a cancel left where it was stays selected.
+  if (!endedEarly(result)) state.selection.clear();
 }

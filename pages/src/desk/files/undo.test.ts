@@ -142,3 +142,83 @@ describe("undo", () => {
     expect(m.notices.texts.at(-1)).toBe("Nothing to undo");
   });
 });
+
+describe("big file actions", () => {
+  const names = Array.from({ length: 300 }, (_, i) => `f${i}.txt`);
+
+  function bigDesk(): ModelDesk {
+    const d = new ModelDisk([DESKTOP, PORTAL, OTHER_DEVICE]);
+    for (const name of names) d.add(`${DESKTOP}/${name}`);
+    // Every third file is placed on the desk, the rest in a fence.
+    const m = modelDesk(d, [
+      groupFence("g", { items: names.filter((_, i) => i % 3 !== 0).map((n) => `${DESKTOP}/${n}`) }),
+    ]);
+    names.forEach((name, i) => {
+      if (i % 3 === 0) m.layout.value.loose[`${DESKTOP}/${name}`] = { m: 0, x: i, y: i };
+    });
+    return m;
+  }
+  const paths = names.map((n) => `${DESKTOP}/${n}`);
+
+  it("go to the host in batches, each item's outcome known, and their undo too", async () => {
+    const m = bigDesk();
+    const before = m.layout.snapshot();
+    await dropItems(m.access, `folder:${PORTAL}`, paths, "loose", POINT);
+    expect(names.every((n) => m.disk.has(`${PORTAL}/${n}`))).toBe(true);
+    expect(m.disk.calls).toBeLessThan(10);
+    expect(m.notices.texts).toEqual([`moves: ${Array(300).fill("move").join(",")}`]);
+    m.disk.calls = 0;
+    await undo(m);
+    expect(names.every((n) => m.disk.has(`${DESKTOP}/${n}`))).toBe(true);
+    expect(m.disk.calls).toBeLessThan(10);
+    expect(m.layout.value).toEqual(before);
+    expect(m.notices.texts.at(-1)).toBe("Undone");
+  });
+
+  it("that fail part-way keep exactly what the host did, in the layout and the undo entry", async () => {
+    const m = bigDesk();
+    let steps = 0;
+    m.disk.failNext = () => ++steps === 101;
+    await dropItems(m.access, `folder:${PORTAL}`, paths, "loose", POINT);
+    m.disk.failNext = () => false;
+    const moved = names.filter((n) => m.disk.has(`${PORTAL}/${n}`));
+    expect(moved).toEqual(names.slice(0, 100));
+    expect(m.undo.at(-1)).toMatchObject({ kind: "move" });
+    expect((m.undo.at(-1) as { moves: unknown[] }).moves).toHaveLength(100);
+    // The moved files' places are let go, the others' kept.
+    expect(Object.hasOwn(m.layout.value.loose, `${DESKTOP}/f0.txt`)).toBe(false);
+    expect(Object.hasOwn(m.layout.value.loose, `${DESKTOP}/f102.txt`)).toBe(true);
+    expect(m.notices.texts.at(-1)).toBe(errorText(INJECTED));
+  });
+
+  it("stop at a cancel after the batch under way, reporting what was done", async () => {
+    const m = bigDesk();
+    m.notices.cancelAfter = 1;
+    await dropItems(m.access, `folder:${PORTAL}`, paths, "loose", POINT);
+    const moved = names.filter((n) => m.disk.has(`${PORTAL}/${n}`));
+    expect(moved.length).toBeGreaterThan(0);
+    expect(moved.length).toBeLessThan(names.length);
+    expect(moved).toEqual(names.slice(0, moved.length));
+    expect((m.undo.at(-1) as { moves: unknown[] }).moves).toHaveLength(moved.length);
+    expect(m.notices.texts).toEqual([`moves: ${Array(moved.length).fill("move").join(",")}`]);
+  });
+
+  it("whose undo is cancelled take back the rest with the next undo", async () => {
+    const m = bigDesk();
+    const before = m.layout.snapshot();
+    await dropItems(m.access, `folder:${PORTAL}`, paths, "loose", POINT);
+    m.notices.cancelAfter = 1;
+    await undo(m);
+    const back = names.filter((n) => m.disk.has(`${DESKTOP}/${n}`));
+    expect(back.length).toBeGreaterThan(0);
+    expect(back.length).toBeLessThan(names.length);
+    expect(m.notices.texts.at(-1)).toBe(
+      `Undo stopped: ${back.length} items taken back; Undo again takes back the rest`,
+    );
+    m.notices.cancelAfter = null;
+    await undo(m);
+    expect(names.every((n) => m.disk.has(`${DESKTOP}/${n}`))).toBe(true);
+    expect(m.layout.value).toEqual(before);
+    expect(m.notices.texts.at(-1)).toBe("Undone");
+  });
+});

@@ -1,6 +1,14 @@
-import { baseName, parentDir, renameInLayout, translate, type LayoutDoc } from "../../shared";
+import {
+  baseName,
+  parentDir,
+  renameInLayout,
+  translate,
+  type LayoutDoc,
+  type MovedItem,
+} from "../../shared";
 import type { DeskAccess } from "../state/deskAccess";
 import type { UndoEntry } from "../state/deskState";
+import { tracked } from "./inBatches";
 import { dropGonePlaces, forgetPaths } from "./layoutEdits";
 
 /** How many steps back the desk remembers. */
@@ -25,32 +33,68 @@ function followReverted(layout: LayoutDoc, reverted: readonly Reverted[]): Layou
   return layout;
 }
 
+/** Where a record goes back: a copy to the Recycle Bin, a moved item to its old folder. */
+function wayBack(m: MovedItem): string {
+  return m.copied ? "bin" : `folder:${parentDir(m.from)}`;
+}
+
+/** A move taken back only in part: the records still to take back. */
+class UndoStopped {
+  constructor(
+    readonly rest: MovedItem[],
+    readonly taken: number,
+  ) {}
+}
+
 /**
- * Takes back a move, newest item first: a copy goes to the Recycle Bin; a
- * moved item goes back to its old folder under its old name where that name
- * is free, else under a free numbered name: nothing is ever replaced. Answers
- * the layout to restore: the one from before, with a numbered item in its old
- * place. When a step fails, the steps already taken stay, the layout follows
- * them (so that it names what is on disk), and the failure is thrown.
+ * Takes back a move, newest item first, in batches of items that go the same
+ * way: copies go to the Recycle Bin; moved items go back to their old folder
+ * under their old name where that name is free, else under a free numbered
+ * name: nothing is ever replaced. Answers the layout to restore: the one from
+ * before, with a numbered item in its old place. When a step fails or the
+ * user cancels, the steps already taken stay and the layout follows them (so
+ * that it names what is on disk); the failure is thrown, and a cancel throws
+ * what is left to take back.
  */
 async function undoMove(
   a: DeskAccess,
   entry: MoveEntry,
 ): Promise<{ before: LayoutDoc; back: string[] }> {
-  const reverted: Reverted[] = [];
-  for (const m of [...entry.moves].reverse()) {
-    try {
-      if (m.copied) {
-        await a.host.trash([m.to]);
-        reverted.push({ copy: m.to });
-      } else {
-        const answer = await a.host.move([m.to], parentDir(m.from), [baseName(m.from)]);
-        reverted.push({ moved: m.to, back: answer[0]?.to ?? m.to });
+  const newestFirst = [...entry.moves].reverse();
+  const run = await tracked<MovedItem, Reverted>(
+    a,
+    "progress.undoing",
+    newestFirst,
+    async (batch) => {
+      const first = batch[0] as MovedItem;
+      if (first.copied) {
+        const answer = await a.host.trash(batch.map((m) => m.to));
+        return { done: answer.done.map((copy) => ({ copy })), error: answer.error };
       }
-    } catch (error) {
-      a.layout.update((layout) => followReverted(layout, reverted));
-      throw error;
-    }
+      const answer = await a.host.move(
+        batch.map((m) => m.to),
+        parentDir(first.from),
+        batch.map((m) => baseName(m.from)),
+      );
+      const moved = new Map(answer.done.map((d) => [d.from, d.to]));
+      // An item the host passed over already lies back in its folder.
+      const reached = answer.error === null ? batch : batch.filter((m) => moved.has(m.to));
+      return {
+        done: reached.map((m) => ({ moved: m.to, back: moved.get(m.to) ?? m.to })),
+        error: answer.error,
+      };
+    },
+    wayBack,
+  );
+  const reverted = run.done;
+  if ("error" in run || run.cancelled) {
+    a.layout.update((layout) => followReverted(layout, reverted));
+    if ("error" in run) throw run.error;
+    const taken = new Set(reverted.map((r) => ("copy" in r ? r.copy : r.moved)));
+    throw new UndoStopped(
+      entry.moves.filter((m) => !taken.has(m.to)),
+      reverted.length,
+    );
   }
   const before = entry.before;
   const back: string[] = [];
@@ -85,7 +129,13 @@ export async function undoLast(a: DeskAccess, take: () => UndoEntry | undefined)
       a.layout.update((layout) => renameInLayout(layout, entry.to, back));
     }
   } catch (error) {
-    a.notices.showError(error);
+    if (error instanceof UndoStopped && entry.kind === "move") {
+      // Cancelled: what is left can be taken back with the next Undo.
+      a.pushUndo({ ...entry, moves: error.rest });
+      a.notices.showToast(translate("toast.undoStopped", { n: error.taken }));
+    } else {
+      a.notices.showError(error);
+    }
     await a.reloadDesktop().catch(() => {});
     return;
   }

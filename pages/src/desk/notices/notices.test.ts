@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { i18n } from "../../shared";
 import { reactive } from "vue";
-import { createNotices, errorText, type Notice } from "./notices";
+import type { ProgressNotice } from "../state/deskState";
+import { createNotices, errorText, PROGRESS_AFTER_MS, type Notice } from "./notices";
 
 beforeEach(() => {
   i18n.locale = "en";
@@ -11,7 +12,7 @@ afterEach(() => vi.useRealTimers());
 
 describe("notices", () => {
   it("show at most three, the oldest leaving first", () => {
-    const state = reactive({ toasts: [] as Notice[] });
+    const state = reactive({ toasts: [] as Notice[], progress: [] as ProgressNotice[] });
     const notices = createNotices(state);
     for (const text of ["one", "two", "three", "four"]) notices.showToast(text);
     expect(state.toasts.map((n) => n.text)).toEqual(["two", "three", "four"]);
@@ -19,7 +20,7 @@ describe("notices", () => {
   });
 
   it("leave after 3.5 s, or after 6 s with an Undo button", () => {
-    const state = reactive({ toasts: [] as Notice[] });
+    const state = reactive({ toasts: [] as Notice[], progress: [] as ProgressNotice[] });
     const notices = createNotices(state);
     notices.showToast("plain");
     notices.showToast("with undo", true);
@@ -46,10 +47,38 @@ describe("notices", () => {
     ["only copies", [true, true], [["2 items copied (different drive)", true]]],
     ["nothing", [], []],
   ] as const)("of a move: %s", (_, copied, expected) => {
-    const state = reactive({ toasts: [] as Notice[] });
+    const state = reactive({ toasts: [] as Notice[], progress: [] as ProgressNotice[] });
     const notices = createNotices(state);
     notices.toastMoves(copied.map((c, i) => ({ from: `/a/${i}`, to: `/b/${i}`, copied: c })));
     expect(state.toasts.map((n) => [n.text, n.undo])).toEqual(expected);
+  });
+});
+
+describe("the progress of a file action", () => {
+  it("shows once the action has lasted a second, counts, cancels on request and goes at its end", () => {
+    const state = reactive({ toasts: [] as Notice[], progress: [] as ProgressNotice[] });
+    const notices = createNotices(state);
+    const run = notices.track("progress.moving", 2000);
+    run.advance(16);
+    vi.advanceTimersByTime(PROGRESS_AFTER_MS - 1);
+    expect(state.progress).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(state.progress.map((p) => p.text)).toEqual(["Moving 16 of 2000 items…"]);
+    run.advance(80);
+    expect(state.progress.map((p) => p.text)).toEqual(["Moving 80 of 2000 items…"]);
+    expect(run.cancelled()).toBe(false);
+    notices.cancel(state.progress[0]!.id);
+    expect(run.cancelled()).toBe(true);
+    run.end();
+    expect(state.progress).toEqual([]);
+  });
+
+  it("never shows for an action over within a second", () => {
+    const state = reactive({ toasts: [] as Notice[], progress: [] as ProgressNotice[] });
+    const run = createNotices(state).track("progress.trashing", 5);
+    run.end();
+    vi.advanceTimersByTime(PROGRESS_AFTER_MS * 2);
+    expect(state.progress).toEqual([]);
   });
 });
 

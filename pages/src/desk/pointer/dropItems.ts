@@ -2,7 +2,7 @@ import { translate, type LayoutDoc, type MovedItem, type Point } from "../../sha
 import type { DeskAccess } from "../state/deskAccess";
 import { BIN, DESK, FENCE_PREFIX, FOLDER_PREFIX, type DropTarget } from "./dropTarget";
 import { deskPlacement, forgetPaths, isOnDesktopFolder, memberIndex } from "../files/layoutEdits";
-import { moveEach, trashEach, type Stepwise } from "../files/stepwise";
+import { endedEarly, moveInBatches, trashInBatches, type Batched } from "../files/inBatches";
 
 /** Where dragged items came from: a container, or "external" for another program. */
 export const EXTERNAL = "external";
@@ -17,7 +17,7 @@ function realPaths(paths: readonly string[]): string[] {
  * a failure part-way still keeps what the host did, and then says why it
  * stopped.
  */
-function settleFolderMove(a: DeskAccess, result: Stepwise<MovedItem>, before: LayoutDoc): void {
+function settleFolderMove(a: DeskAccess, result: Batched<MovedItem>, before: LayoutDoc): void {
   const moves = result.done;
   if (moves.length > 0) {
     const gone = moves.filter((m) => !m.copied).map((m) => m.from);
@@ -31,7 +31,7 @@ function settleFolderMove(a: DeskAccess, result: Stepwise<MovedItem>, before: La
 
 async function dropOnBin(a: DeskAccess, real: readonly string[]): Promise<void> {
   if (real.length === 0) return;
-  const result = await trashEach(a.host, real);
+  const result = await trashInBatches(a, real);
   if (result.done.length > 0) {
     a.leftDesktop(result.done);
     a.layout.update((layout) => forgetPaths(layout, result.done));
@@ -44,19 +44,20 @@ async function dropOnBin(a: DeskAccess, real: readonly string[]): Promise<void> 
  * Moves the dragged items that are not yet in the Desktop (or Public Desktop)
  * folder into the Desktop folder. Answers the paths as they are after the
  * moves, leaving out the items whose move did not happen because an earlier
- * one failed: they stay where they were, and the layout must not claim them.
+ * one failed or the user cancelled: they stay where they were, and the
+ * layout must not claim them.
  */
 async function intoDesktop(
   a: DeskAccess,
   paths: readonly string[],
   desktop: string,
-): Promise<{ result: Stepwise<MovedItem>; finals: string[] }> {
+): Promise<{ result: Batched<MovedItem>; finals: string[] }> {
   const known = a.knownFolders();
   const outside = paths.filter((p) => !isOnDesktopFolder(p, known));
-  const result: Stepwise<MovedItem> =
-    outside.length > 0 ? await moveEach(a.host, outside, desktop) : { done: [] };
+  const result: Batched<MovedItem> =
+    outside.length > 0 ? await moveInBatches(a, outside, desktop) : { done: [] };
   const to = new Map(result.done.map((m) => [m.from, m.to]));
-  const failed = "error" in result;
+  const failed = endedEarly(result);
   const finals: string[] = [];
   for (const path of paths) {
     const moved = to.get(path);
@@ -69,7 +70,7 @@ async function intoDesktop(
 /** The undo entry, notices and reload that follow a drop onto the desk or a group fence. */
 async function finishDeskDrop(
   a: DeskAccess,
-  result: Stepwise<MovedItem>,
+  result: Batched<MovedItem>,
   before: LayoutDoc,
 ): Promise<void> {
   const moves = result.done;
@@ -161,7 +162,7 @@ export async function dropItems(
     if (real.length === 0) return;
     return settleFolderMove(
       a,
-      await moveEach(a.host, real, target.slice(FOLDER_PREFIX.length)),
+      await moveInBatches(a, real, target.slice(FOLDER_PREFIX.length)),
       before,
     );
   }
@@ -172,7 +173,7 @@ export async function dropItems(
     if (fence.kind === "portal") {
       const dir = a.portalDir(id);
       if (dir === null || real.length === 0) return;
-      return settleFolderMove(a, await moveEach(a.host, real, dir), before);
+      return settleFolderMove(a, await moveInBatches(a, real, dir), before);
     }
     if (fence.kind === "group") return dropOnGroup(a, id, paths, known.desktop, point, before);
     return;

@@ -82,6 +82,7 @@ export function createInteractionOps(desk: Desk): InteractionOps {
     undoLast: () => undoLast(access, () => state.undoStack.pop()),
     showToast: notices.showToast,
     dismissToast: notices.dismiss,
+    cancelProgress: notices.cancel,
     errorText,
     toastMoves: notices.toastMoves,
   };

@@ -37,6 +37,8 @@ export interface InteractionOps {
   undoLast(): Promise<void>;
   showToast(text: string, undo?: boolean): void;
   dismissToast(id: number): void;
+  /** The Cancel button of a file action's progress notice. */
+  cancelProgress(id: number): void;
   errorText(error: unknown): string;
   toastMoves(moves: readonly MovedItem[]): void;
 }

@@ -69,6 +69,12 @@ export interface Toast {
   undo: boolean;
 }
 
+/** A file action's progress as shown: its count, with a Cancel button. */
+export interface ProgressNotice {
+  id: number;
+  text: string;
+}
+
 /** One entry of a page menu: a separator, a row of colour swatches or an item. */
 export type MenuEntry =
   | { separator: true }
@@ -130,6 +136,8 @@ export interface DeskState {
   undoStack: UndoEntry[];
   /** Oldest first. */
   toasts: Toast[];
+  /** File actions that have lasted over a second, oldest first. */
+  progress: ProgressNotice[];
   lastForeignPoll: number;
 
   // Menus, palette, prompt and rename.
@@ -174,6 +182,7 @@ export function createDeskState(): DeskState {
     activeContainer: "loose",
     undoStack: [],
     toasts: [],
+    progress: [],
     lastForeignPoll: 0,
 
     menu: null,

@@ -1,7 +1,8 @@
 // A model of folders, the Recycle Bin and the clipboard behind the host's
 // file commands, with the host's own rules (never replace, numbered free
 // names, a copy onto another device, a batch that stops at its first failure
-// and reports nothing), and a desk over it for the interaction modules.
+// and reports what it did before), and a desk over it for the interaction
+// modules.
 import { vi } from "vitest";
 import {
   normalizeLayout,
@@ -11,6 +12,7 @@ import {
   type KnownFolders,
   type LayoutDoc,
   type MovedItem,
+  type Partly,
   type Point,
 } from "../../shared";
 import { plainCopy } from "../../shared/json";
@@ -55,6 +57,8 @@ export class ModelDisk {
   /** Decides, before each single step of a host command, whether it fails. */
   failNext: () => boolean = () => false;
   nextId = 1;
+  /** How many move and Trash commands the host was sent. */
+  calls = 0;
 
   constructor(folders: readonly string[] = [DESKTOP]) {
     for (const f of folders) this.add(f, true);
@@ -120,26 +124,56 @@ export class ModelDisk {
     }
   }
 
-  /** The host's move engine. */
-  move(paths: readonly string[], destDir: string, exact: readonly string[] = []): MovedItem[] {
-    if (!this.items.get(destDir)?.dir) throw "not-a-folder";
+  /** The host's move engine: what it did, and the failure that stopped it. */
+  movePartly(
+    paths: readonly string[],
+    destDir: string,
+    exact: readonly string[] = [],
+  ): Partly<MovedItem> {
     const done: MovedItem[] = [];
-    paths.forEach((source, i) => {
-      if (parentOf(source) === destDir) return;
-      const item = this.items.get(source);
-      if (item?.dir && within(destDir, source)) return;
-      this.step();
-      if (!item) throw "No such file or directory (os error 2)";
-      const name = exact[i];
-      const target =
-        name !== undefined && !name.includes("/") && !this.has(`${destDir}/${name}`)
-          ? `${destDir}/${name}`
-          : this.free(destDir, nameOf(source));
-      const copied = deviceOf(source) !== deviceOf(destDir);
-      this.relocate(source, target, copied);
-      done.push({ from: source, to: target, copied });
-    });
+    try {
+      if (!this.items.get(destDir)?.dir) throw "not-a-folder";
+      paths.forEach((source, i) => {
+        if (parentOf(source) === destDir) return;
+        const item = this.items.get(source);
+        if (item?.dir && within(destDir, source)) return;
+        this.step();
+        if (!item) throw "No such file or directory (os error 2)";
+        const name = exact[i];
+        const target =
+          name !== undefined && !name.includes("/") && !this.has(`${destDir}/${name}`)
+            ? `${destDir}/${name}`
+            : this.free(destDir, nameOf(source));
+        const copied = deviceOf(source) !== deviceOf(destDir);
+        this.relocate(source, target, copied);
+        done.push({ from: source, to: target, copied });
+      });
+    } catch (error) {
+      return { done, error: String(error) };
+    }
+    return { done, error: null };
+  }
+
+  /** The same, all or nothing in its answer, as the clipboard's paste uses it. */
+  move(paths: readonly string[], destDir: string, exact: readonly string[] = []): MovedItem[] {
+    const { done, error } = this.movePartly(paths, destDir, exact);
+    if (error !== null) throw error;
     return done;
+  }
+
+  /** Sends the items to the Recycle Bin: what went, and the failure that stopped it. */
+  trashPartly(paths: readonly string[]): Partly<string> {
+    const done: string[] = [];
+    try {
+      for (const path of paths) {
+        if (path.startsWith("::")) continue;
+        this.trashPaths([path]);
+        done.push(path);
+      }
+    } catch (error) {
+      return { done, error: String(error) };
+    }
+    return { done, error: null };
   }
 
   trashPaths(paths: readonly string[]): void {
@@ -193,8 +227,9 @@ export function entryOf(path: string, dir = false): FolderEntry {
 export function modelHost(disk: ModelDisk): FileHost {
   const later = <T>(work: () => T): Promise<T> => Promise.resolve().then(work);
   return {
-    move: (paths, destDir, exactName) => later(() => disk.move(paths, destDir, exactName)),
-    trash: (paths) => later(() => (disk.trashPaths(paths), null)),
+    move: (paths, destDir, exactName) =>
+      later(() => (disk.calls++, disk.movePartly(paths, destDir, exactName))),
+    trash: (paths) => later(() => (disk.calls++, disk.trashPartly(paths))),
     rename: (path, newName) =>
       later(() => {
         const target = `${parentOf(path)}/${newName}`;
@@ -240,11 +275,21 @@ export function memoryStore(initial: Partial<LayoutDoc> = {}): DocStore<LayoutDo
   };
 }
 
-/** Notices that are only counted in a list, newest last. */
-export function recordedNotices(): Notices & { texts: string[] } {
+/** Notices that are only counted in a list, newest last; `cancelAfter` cancels an action once so many are handled. */
+export function recordedNotices(): Notices & { texts: string[]; cancelAfter: number | null } {
   const texts: string[] = [];
-  const notices: Notices & { texts: string[] } = {
+  const notices: Notices & { texts: string[]; cancelAfter: number | null } = {
     texts,
+    cancelAfter: null,
+    track: () => {
+      let handled = 0;
+      return {
+        advance: (count) => void (handled = count),
+        cancelled: () => notices.cancelAfter !== null && handled >= notices.cancelAfter,
+        end: () => {},
+      };
+    },
+    cancel: () => {},
     showToast: (text) => void texts.push(text),
     dismiss: () => {},
     showError: (error) => void texts.push(errorText(error)),

@@ -53,7 +53,9 @@ const KEYS = [
     "error",
     "nameExists",
     "nameInvalid",
+    "undoStopped",
   ].map((k) => `toast.${k}`),
+  ...["moving", "trashing", "undoing"].map((k) => `progress.${k}`),
   ...[
     "menu",
     "pattern",
@@ -209,7 +211,7 @@ const FIXED: [key: string, sv: string, en: string][] = [
 
 describe("dictionaries", () => {
   it("hold exactly the page text keys, the same in both languages", () => {
-    expect(new Set(KEYS).size).toBe(134);
+    expect(new Set(KEYS).size).toBe(138);
     expect(Object.keys(sv).sort()).toEqual([...KEYS].sort());
     expect(Object.keys(en).sort()).toEqual([...KEYS].sort());
   });

@@ -69,6 +69,10 @@ export const en: Readonly<Record<TranslationKey, string>> = {
   "toast.error": "That didn't work: {msg}",
   "toast.nameExists": "Something with that name already exists",
   "toast.nameInvalid": "That name can't be used",
+  "toast.undoStopped": "Undo stopped: {n} items taken back; Undo again takes back the rest",
+  "progress.moving": "Moving {done} of {n} items…",
+  "progress.trashing": "Moving {done} of {n} items to the Trash…",
+  "progress.undoing": "Undoing: {done} of {n} items…",
 
   "rule.menu": "Rule for new files",
   "rule.pattern": "Name pattern…",

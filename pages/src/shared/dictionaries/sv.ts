@@ -70,6 +70,10 @@ export const sv = {
   "toast.error": "Det gick inte: {msg}",
   "toast.nameExists": "Det finns redan något med det namnet",
   "toast.nameInvalid": "Namnet går inte att använda",
+  "toast.undoStopped": "Ångra avbröts: {n} objekt återställdes; ångra igen för resten",
+  "progress.moving": "Flyttar {done} av {n} objekt…",
+  "progress.trashing": "Flyttar {done} av {n} objekt till papperskorgen…",
+  "progress.undoing": "Ångrar: {done} av {n} objekt…",
 
   "rule.menu": "Regel för nya filer",
   "rule.pattern": "Namnmönster…",

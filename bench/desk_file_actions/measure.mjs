@@ -1,0 +1,182 @@
+// Big file actions of the desk page in WebKitGTK, the engine users run, on
+// the real host: 2,000 desktop files dragged onto a folder tile on the same
+// device, then their Undo. Each is timed from the release (or the Undo key)
+// until the page reports the outcome ("2000 items moved", "Undone") and every
+// file is where it should be. Also notes whether the progress notice showed.
+// Prints its figures; gates nothing. After a build:
+//   dbus-run-session -- node --experimental-websocket bench/desk_file_actions/measure.mjs [files]
+import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import { join } from "node:path";
+import { startHost } from "../../tests/e2e/support/host.mjs";
+import { startDisplay, x } from "../../tests/e2e/support/display.mjs";
+import { prepareHome, writeDoc } from "../../tests/e2e/support/desk.mjs";
+import { pageUrl, startWebKit } from "../../tests/e2e/support/webkit.mjs";
+
+const FILES = Number(process.argv[2] ?? 2000);
+// Small tiles take 76 × 74 px: 67 columns by 38 rows hold every tile, so
+// none lies in the overflow well and the drag can start from any of them.
+const W = 5120;
+const H = 2880;
+const TARGET = "Target";
+
+// In the page: every file selected but the folder, one file dragged onto the
+// folder's tile; resolves with the ms from the release until the notice of
+// the outcome shows, and whether a progress notice showed meanwhile.
+async function dropAll(target) {
+  const desk = document.querySelector("main.desk");
+  const fire = (el, type, x, y, extra = {}) =>
+    el.dispatchEvent(
+      new PointerEvent(type, {
+        bubbles: true,
+        button: 0,
+        buttons: type === "pointerup" ? 0 : 1,
+        clientX: x,
+        clientY: y,
+        pointerId: 1,
+        ...extra,
+      }),
+    );
+  const centre = (el) => {
+    const r = el.getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  };
+  const settle = () => new Promise((r) => setTimeout(r, 50));
+  desk.dispatchEvent(
+    new KeyboardEvent("keydown", {
+      key: "a",
+      code: "KeyA",
+      ctrlKey: true,
+      bubbles: true,
+    }),
+  );
+  await settle();
+  const folder = document.querySelector(`[data-drop="folder:${target}"]`);
+  fire(folder, "pointerdown", ...centre(folder), { ctrlKey: true });
+  fire(desk, "pointerup", ...centre(folder), { ctrlKey: true });
+  await settle();
+  const selected = document.querySelectorAll(".tile.selected").length;
+  const tile = document.querySelector(".tile.selected");
+  const [sx, sy] = centre(tile);
+  const [tx, ty] = centre(folder);
+  fire(tile, "pointerdown", sx, sy);
+  fire(desk, "pointermove", sx + 20, sy + 20);
+  await settle();
+  fire(desk, "pointermove", tx, ty);
+  await settle();
+  let progress = false;
+  const seen = new MutationObserver(() => {
+    if (document.querySelector("[data-progress]")) progress = true;
+  });
+  seen.observe(document.body, { childList: true, subtree: true });
+  const start = performance.now();
+  fire(desk, "pointerup", tx, ty);
+  while (!/items moved/.test(document.body.innerText)) {
+    await new Promise((r) => setTimeout(r, 10));
+    if (performance.now() - start > 120000) break;
+  }
+  seen.disconnect();
+  return { selected, ms: performance.now() - start, progress };
+}
+
+// In the page: Ctrl+Z, timed until "Undone" shows.
+async function undo() {
+  const desk = document.querySelector("main.desk");
+  let progress = false;
+  const seen = new MutationObserver(() => {
+    if (document.querySelector("[data-progress]")) progress = true;
+  });
+  seen.observe(document.body, { childList: true, subtree: true });
+  const start = performance.now();
+  desk.dispatchEvent(
+    new KeyboardEvent("keydown", {
+      key: "z",
+      code: "KeyZ",
+      ctrlKey: true,
+      bubbles: true,
+    }),
+  );
+  while (!/Undone/.test(document.body.innerText)) {
+    await new Promise((r) => setTimeout(r, 10));
+    if (performance.now() - start > 120000) break;
+  }
+  seen.disconnect();
+  return { ms: performance.now() - start, progress };
+}
+
+const names = Array.from(
+  { length: FILES },
+  (_, i) => `file-${String(i).padStart(4, "0")}.txt`,
+);
+const { home, desktop, env } = prepareHome([]);
+for (const name of names) writeFileSync(join(desktop, name), "x");
+const target = join(desktop, TARGET);
+mkdirSync(target);
+
+const screen = await startDisplay({
+  windowManager: true,
+  size: `${W + 200}x${H + 200}`,
+});
+const host = await startHost({
+  home,
+  env: { ...env, DISPLAY: screen.display },
+});
+const load = () => os.loadavg()[0].toFixed(1);
+try {
+  // The X pointer rests outside the page's window, over the bare root: no
+  // other program's window, so the drag stays the page's.
+  x(screen.display, "xdotool", ["mousemove", String(W + 150), String(H + 150)]);
+  await writeDoc(host, "settings", {
+    locale: "en",
+    welcomed: true,
+    iconSize: "small",
+  });
+  await writeDoc(host, "layout", {
+    version: 1,
+    fences: [],
+    loose: { [target]: { m: 0, x: W - 200, y: H - 200 } },
+    hidden: false,
+  });
+  const webkit = await startWebKit({
+    display: screen.display,
+    width: W,
+    height: H,
+    scriptTimeout: 300000,
+  });
+  try {
+    await webkit.browser.goto(pageUrl(host, "/desk", "desk-0"));
+    const shown = await webkit.browser.waitFor(
+      (n) => document.querySelectorAll("main.desk [data-path]").length >= n,
+      [FILES + 1],
+      { tries: 1200 },
+    );
+    if (!shown) throw new Error("the desk did not draw its tiles");
+    await webkit.browser.evaluate(
+      () => new Promise((r) => setTimeout(r, 2000)),
+    );
+
+    const drop = await webkit.browser.evaluate(dropAll, target);
+    const inFolder = readdirSync(target).length;
+    console.log(
+      `${drop.selected} files dropped on a folder on the same device (load average ${load()}): ` +
+        `${drop.ms.toFixed(0)} ms until the notice; ${inFolder} in the folder; ` +
+        `progress ${drop.progress ? "shown" : "not shown"}`,
+    );
+    await webkit.browser.evaluate(
+      () => new Promise((r) => setTimeout(r, 1000)),
+    );
+    const back = await webkit.browser.evaluate(undo);
+    const restored = names.filter((name) =>
+      existsSync(join(desktop, name)),
+    ).length;
+    console.log(
+      `their Undo (load average ${load()}): ${back.ms.toFixed(0)} ms until "Undone"; ` +
+        `${restored} back on the desktop; progress ${back.progress ? "shown" : "not shown"}`,
+    );
+  } finally {
+    await webkit.stop();
+  }
+} finally {
+  await host.stop();
+  await screen.stop();
+}
