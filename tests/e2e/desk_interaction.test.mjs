@@ -547,3 +547,70 @@ test("a thousand selected files dropped onto a portal all arrive, and Undo bring
     assert.equal(readFileSync(join(desktop, name), "utf8"), name);
   assert.deepEqual(readdirSync(target), []);
 });
+
+test("more loose files than the grid has cells: each shows, none hides another, a rubber band takes every one it covers", async (t) => {
+  const names = Array.from(
+    { length: 160 },
+    (_, i) => `p${String(i).padStart(3, "0")}.txt`,
+  );
+  const { page, desktop } = await openDesk(t, { files: names });
+  await tile(page, join(desktop, names[0])).waitFor();
+  const well = page.locator("[data-well]");
+  await well.waitFor();
+  // Every tile, brought into view where it scrolls, is the element at its
+  // own centre: nothing lies over it.
+  const hidden = await page.evaluate(() => {
+    const covered = [];
+    for (const el of document.querySelectorAll(
+      '[data-container="loose"][data-path]',
+    )) {
+      el.scrollIntoView({ block: "nearest" });
+      const r = el.getBoundingClientRect();
+      const top = document.elementFromPoint(
+        r.x + r.width / 2,
+        r.y + r.height / 2,
+      );
+      if (!el.contains(top)) covered.push(el.getAttribute("data-path"));
+    }
+    return covered;
+  });
+  assert.deepEqual(hidden, []);
+  assert.equal(
+    await page.locator('[data-container="loose"][data-path]').count(),
+    names.length + 1,
+  );
+  await shot(page, "interaction-overflow-well");
+
+  // A rubber band over the well selects every tile it shows.
+  await well.evaluate((el) => (el.scrollTop = 0));
+  const box = await well.boundingBox();
+  const shown = await well.evaluate((el) => {
+    const w = el.getBoundingClientRect();
+    return [...el.querySelectorAll("[data-path]")]
+      .filter((t) => {
+        const r = t.getBoundingClientRect();
+        return r.bottom > w.top && r.top < w.bottom;
+      })
+      .map((t) => t.getAttribute("data-path"));
+  });
+  assert.ok(shown.length > 1, `the well shows ${shown.length} tiles`);
+  // From the bare margin at its right, across it.
+  await page.mouse.move(box.x + box.width + 6, box.y + 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 2, box.y + box.height - 2, { steps: 8 });
+  await page.mouse.up();
+  const inWell = await well
+    .locator(".tile.selected")
+    .evaluateAll((all) => all.map((t) => t.getAttribute("data-path")));
+  assert.deepEqual(inWell, shown);
+
+  // The last file is reached by scrolling and taken by a click.
+  const last = tile(page, join(desktop, names.at(-1)));
+  await last.scrollIntoViewIfNeeded();
+  await last.click();
+  assert.equal(await page.locator(".tile.selected").count(), 1);
+  assert.equal(
+    await page.locator(".tile.selected").getAttribute("data-path"),
+    join(desktop, names.at(-1)),
+  );
+});

@@ -2,12 +2,14 @@ import { describe, expect, it } from "vitest";
 import {
   clampRect,
   findFreeSpot,
-  gridSlots,
+  gridPlan,
   rectHidden,
   rectsOverlap,
   snapRect,
   type Rect,
 } from "./geometry";
+
+const gridSlots = (...args: Parameters<typeof gridPlan>) => gridPlan(...args).slots;
 
 const SCREEN = { w: 1280, h: 720 };
 const CELL = { w: 88, h: 92 };
@@ -106,30 +108,85 @@ describe("gridSlots", () => {
   });
 
   it.each([
-    ["room for one cell only", { w: 100, h: 100 }, 5, [], Array(5).fill({ x: 12, y: 12 })],
+    [
+      "room for one cell only",
+      { w: 100, h: 100 },
+      3,
+      [],
+      { x: 12, y: 12, w: 88, h: 92 },
+      [
+        { x: 12, y: 12 },
+        { x: 12, y: 104 },
+        { x: 12, y: 196 },
+      ],
+    ],
     [
       "a full grid",
       { w: 200, h: 120 },
       2,
       [{ x: 0, y: 0, w: 200, h: 120 }],
-      Array(2).fill({ x: 100, y: 12 }),
+      { x: 100, y: 12, w: 88, h: 92 },
+      [
+        { x: 100, y: 12 },
+        { x: 100, y: 104 },
+      ],
     ],
     [
       "more icons than cells",
       { w: 200, h: 120 },
       4,
       [],
+      { x: 100, y: 12, w: 88, h: 92 },
       [
         { x: 12, y: 12 },
         { x: 100, y: 12 },
-        { x: 100, y: 12 },
+        { x: 100, y: 104 },
+        { x: 100, y: 196 },
+      ],
+    ],
+    [
+      "more icons than cells, the last column's free run below a fence",
+      { w: 200, h: 300 },
+      6,
+      [{ x: 100, y: 12, w: 80, h: 50 }],
+      { x: 100, y: 104, w: 88, h: 184 },
+      [
+        { x: 12, y: 12 },
+        { x: 12, y: 104 },
+        { x: 12, y: 196 },
+        { x: 100, y: 104 },
+        { x: 100, y: 196 },
+        { x: 100, y: 288 },
+      ],
+    ],
+    [
+      "an area smaller than a cell",
+      { w: 10, h: 10 },
+      2,
+      [],
+      { x: 12, y: 12, w: 88, h: 92 },
+      [
+        { x: 12, y: 12 },
+        { x: 12, y: 104 },
+      ],
+    ],
+    ["no icons", SCREEN, 0, [], null, []],
+    [
+      "exactly as many icons as cells",
+      { w: 200, h: 120 },
+      2,
+      [],
+      null,
+      [
+        { x: 12, y: 12 },
         { x: 100, y: 12 },
       ],
     ],
-    ["an area smaller than a cell", { w: 10, h: 10 }, 2, [], Array(2).fill({ x: 12, y: 12 })],
-    ["no icons", SCREEN, 0, [], []],
-  ])("with %s", (_case, area, count, occupied, expected) => {
-    expect(gridSlots(count, area, CELL, occupied)).toEqual(expected);
+  ])("with %s", (_case, area, count, occupied, well, slots) => {
+    const plan = gridPlan(count, area, CELL, occupied);
+    expect(plan).toEqual({ slots, well });
+    // No icon lies over another.
+    expect(new Set(plan.slots.map((p) => `${p.x},${p.y}`)).size).toBe(count);
   });
 
   it("uses the given margin", () => {

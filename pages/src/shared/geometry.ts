@@ -57,30 +57,60 @@ function cellsAlong(length: number, cell: number): number {
   return Number.isFinite(n) && n >= 1 ? n : 1;
 }
 
+/** Where icons go on the grid, and the scrolled column that takes those the grid has no cell for. */
+export interface GridPlan {
+  /** One position per icon; those past the grid's free cells lie in the well, one below another. */
+  slots: Point[];
+  /**
+   * The visible box of the well: a run of free cells of one column, which
+   * scrolls through the icons laid out in it. Null while every icon has a
+   * cell of its own.
+   */
+  well: Rect | null;
+}
+
 /**
  * Positions for `count` icons on the grid, column by column from the left,
- * each column from the top, skipping occupied cells. When the grid runs out,
- * the rest pile up on the top cell of the last column.
+ * each column from the top, skipping occupied cells. When the grid has fewer
+ * free cells than icons, no icon is laid over another: the last run of free
+ * cells in one column becomes a well, and the icons from its first cell on
+ * are laid out in it one below another, past its end, to be scrolled
+ * through. With no free cell at all, the well is the top cell of the last
+ * column.
  */
-export function gridSlots(
+export function gridPlan(
   count: number,
   area: Size,
   cell: Size,
   occupied: readonly Rect[],
   margin: number = 12,
-): Point[] {
+): GridPlan {
   const rows = cellsAlong(area.h - 2 * margin, cell.h);
   const columns = cellsAlong(area.w - 2 * margin, cell.w);
-  const slots: Point[] = [];
-  for (let c = 0; c < columns && slots.length < count; c++) {
-    for (let r = 0; r < rows && slots.length < count; r++) {
+  const free: Point[] = [];
+  for (let c = 0; c < columns && free.length <= count; c++) {
+    for (let r = 0; r < rows && free.length <= count; r++) {
       const x = margin + c * cell.w;
       const y = margin + r * cell.h;
-      if (!overlapsAny({ x, y, w: cell.w, h: cell.h }, occupied)) slots.push({ x, y });
+      if (!overlapsAny({ x, y, w: cell.w, h: cell.h }, occupied)) free.push({ x, y });
     }
   }
-  while (slots.length < count) slots.push({ x: margin + (columns - 1) * cell.w, y: margin });
-  return slots;
+  if (free.length >= count) return { slots: free.slice(0, count), well: null };
+  // The run of free cells that ends with the last one, in its column.
+  let run = 0;
+  const last = free.at(-1) ?? { x: margin + (columns - 1) * cell.w, y: margin };
+  if (free.length > 0) {
+    run = 1;
+    while (run < free.length) {
+      const above = free[free.length - 1 - run] as Point;
+      if (above.x !== last.x || above.y !== last.y - run * cell.h) break;
+      run++;
+    }
+  }
+  const top = { x: last.x, y: last.y - Math.max(0, run - 1) * cell.h };
+  const slots = free.slice(0, free.length - run);
+  for (let k = 0; slots.length < count; k++) slots.push({ x: top.x, y: top.y + k * cell.h });
+  return { slots, well: { ...top, w: cell.w, h: Math.max(1, run) * cell.h } };
 }
 
 const EDGE = 16;

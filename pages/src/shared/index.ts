@@ -76,7 +76,8 @@ export { sortEntries } from "./sorting";
 export {
   rectsOverlap,
   rectHidden,
-  gridSlots,
+  gridPlan,
+  type GridPlan,
   findFreeSpot,
   snapRect,
   clampRect,

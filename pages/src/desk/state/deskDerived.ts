@@ -10,7 +10,7 @@ import {
 } from "../../shared";
 import type { DeskState } from "./deskState";
 import { desktopByPath, fenceItems, groupedPaths } from "../fences/fenceItems";
-import { looseTiles, uncoveredTiles, type LooseTile } from "../tiles/looseTiles";
+import { looseLayout, type LooseLayout, type LooseTile } from "../tiles/looseTiles";
 import { fencesShownHere, type Monitor } from "../tiles/visibility";
 import { fencesToDraw } from "../fences/drawnFences";
 
@@ -37,8 +37,8 @@ export interface DeskDerived {
   /** What each fence of the layout shows, by fence id. */
   fenceItemsById: ComputedRef<Map<string, FolderEntry[]>>;
   looseTiles: ComputedRef<LooseTile[]>;
-  /** The loose tiles that are drawn: those not covered by another on the same spot. */
-  drawnLooseTiles: ComputedRef<LooseTile[]>;
+  /** The loose tiles with the overflow well, as they are drawn. */
+  looseLayout: ComputedRef<LooseLayout>;
 }
 
 function validIconSize(size: unknown): IconSize {
@@ -86,8 +86,8 @@ export function createDeskDerived(state: DeskState): DeskDerived {
     lastItems = items;
     return items;
   });
-  const loose = computed(() =>
-    looseTiles({
+  const layout = computed(() =>
+    looseLayout({
       items: state.desktopItems,
       grouped: grouped.value,
       loose: state.layout.value.loose,
@@ -109,7 +109,7 @@ export function createDeskDerived(state: DeskState): DeskDerived {
     desktopByPath: byPath,
     groupedPaths: grouped,
     fenceItemsById,
-    looseTiles: loose,
-    drawnLooseTiles: computed(() => uncoveredTiles(loose.value)),
+    looseTiles: computed(() => layout.value.tiles),
+    looseLayout: layout,
   };
 }

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { TILE_CELL, type LoosePosition } from "../../shared";
 import { entry, groupFence } from "../../shared/testFixtures";
 import { desktopByPath, groupedPaths } from "../fences/fenceItems";
-import { looseTiles, uncoveredTiles, type LooseInputs } from "./looseTiles";
+import { looseLayout, looseTiles, type LooseInputs } from "./looseTiles";
 
 const cell = TILE_CELL.medium;
 const a = entry({ name: "a.txt" });
@@ -106,16 +106,35 @@ describe("looseTiles", () => {
     ]);
   });
 
-  it("draws only the top tile where the grid's overflow piles up", () => {
-    // 150 × 150: one column of one cell; the rest pile onto it.
-    const tiles = looseTiles(inputs({ viewport: { w: 150, h: 150 } }));
-    expect(at(tiles)).toEqual([
-      ["a.txt", 12, 12],
-      ["b.txt", 12, 12],
-      ["c.txt", 12, 12],
-    ]);
-    expect(at(uncoveredTiles(tiles))).toEqual([["c.txt", 12, 12]]);
-    const apart = looseTiles(inputs({}));
-    expect(uncoveredTiles(apart)).toEqual(apart);
-  });
+  it.each([
+    {
+      what: "one cell: every tile in a well of that cell",
+      viewport: { w: 150, h: 150 },
+      fences: [],
+      well: { x: 12, y: 12, w: cell.w, h: cell.h },
+      wellFrom: 0,
+    },
+    {
+      what: "two columns of two cells, the second under a fence at its top: the well is its free cell",
+      viewport: { w: 220, h: 220 },
+      fences: [groupFence("g", { x: 110, y: 12, w: 80, h: 40 })],
+      well: { x: 12 + cell.w, y: 12 + cell.h, w: cell.w, h: cell.h },
+      wellFrom: 2,
+    },
+  ])(
+    "lays no tile over another where the grid overflows, $what",
+    ({ viewport, fences, well, wellFrom }) => {
+      const items = Array.from({ length: 40 }, (_, i) => entry({ name: `f${i}.txt` }));
+      const layout = looseLayout(inputs({ items, viewport, fences }));
+      expect(layout.tiles.map((t) => t.item)).toEqual(items);
+      expect(new Set(layout.tiles.map((t) => `${t.x},${t.y}`)).size).toBe(items.length);
+      expect(layout.well).toEqual(well);
+      expect(layout.wellFrom).toBe(wellFrom);
+      // The well's tiles stand one below another from its top.
+      layout.tiles.slice(wellFrom).forEach((t, i) => {
+        expect([t.x, t.y]).toEqual([well.x, well.y + i * cell.h]);
+      });
+      expect(looseLayout(inputs({})).well).toBeNull();
+    },
+  );
 });

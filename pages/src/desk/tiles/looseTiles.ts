@@ -1,8 +1,9 @@
 import {
-  gridSlots,
+  gridPlan,
   type FenceRecord,
   type FolderEntry,
   type LoosePosition,
+  type Rect,
   type Size,
 } from "../../shared";
 import { isJsonObject } from "../../shared/json";
@@ -48,13 +49,26 @@ function storedPosition(
     : undefined;
 }
 
+/** The loose tiles, and the well that scrolls through those the grid has no cell for. */
+export interface LooseLayout {
+  tiles: LooseTile[];
+  /**
+   * The visible box of the overflow well, or null. The tiles from `wellFrom`
+   * on stand in it, one below another from its top, past its end.
+   */
+  well: Rect | null;
+  wellFrom: number;
+}
+
 /**
  * The loose grid: desktop items outside every group fence. Items with a stored
  * position on a monitor this window shows stand there; items with none are
  * laid out by the primary window alone, column by column from the top left,
  * around the fences and the placed tiles. Those positions are never stored.
+ * When the grid has no free cell left, no tile is laid over another: the
+ * rest stand in a well, a run of free cells at the grid's end that scrolls.
  */
-export function looseTiles(input: LooseInputs): LooseTile[] {
+export function looseLayout(input: LooseInputs): LooseLayout {
   const placed: LooseTile[] = [];
   const unplaced: FolderEntry[] = [];
   for (const item of input.items) {
@@ -66,28 +80,31 @@ export function looseTiles(input: LooseInputs): LooseTile[] {
       unplaced.push(item);
     }
   }
-  if (unplaced.length === 0) return placed;
+  if (unplaced.length === 0) return { tiles: placed, well: null, wellFrom: placed.length };
   const occupied = [
     ...input.fences.map(occupiedRect),
     ...placed.map(({ x, y }) => ({ x, y, w: input.cell.w, h: input.cell.h })),
   ];
-  const slots = gridSlots(unplaced.length, input.viewport, input.cell, occupied);
-  return [
+  const { slots, well } = gridPlan(unplaced.length, input.viewport, input.cell, occupied);
+  const tiles = [
     ...placed,
     ...unplaced.map((item, i) => {
       const slot = slots[i] ?? { x: 12, y: 12 };
       return { item, x: slot.x, y: slot.y };
     }),
   ];
+  if (!well) return { tiles, well: null, wellFrom: tiles.length };
+  // The well's tiles are the last ones: those at its column from its top on.
+  let from = tiles.length;
+  while (from > placed.length) {
+    const before = tiles[from - 1] as LooseTile;
+    if (before.x !== well.x || before.y < well.y) break;
+    from--;
+  }
+  return { tiles, well, wellFrom: from };
 }
 
-/**
- * The tiles that can be seen: where several stand on the same spot (the
- * grid's overflow piles up on one cell), only the one drawn last, on top.
- * Drawing the covered ones would only cost time and icon requests.
- */
-export function uncoveredTiles(tiles: readonly LooseTile[]): LooseTile[] {
-  const top = new Map<string, number>();
-  tiles.forEach((tile, i) => top.set(`${tile.x},${tile.y}`, i));
-  return tiles.filter((tile, i) => top.get(`${tile.x},${tile.y}`) === i);
+/** The tiles of `looseLayout`. */
+export function looseTiles(input: LooseInputs): LooseTile[] {
+  return looseLayout(input).tiles;
 }
