@@ -5,7 +5,7 @@ export const GLASS_FILTER = "blur(22px) saturate(1.5)";
 
 /**
  * The plain colour of a desk that must cover its window and has no desktop
- * picture to draw: the colour X paints a bare root in, a dark grey.
+ * picture to draw: a dark grey, under which white labels read well.
  */
 export const PLAIN_DESK = "#3a3a3a";
 
