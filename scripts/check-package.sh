@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the install rules, checks what it holds,
+# Builds the Debian package from the install rules, checks what it holds and
+# that it follows Debian's rules (dpkg-deb, hardening-check, lintian),
 # installs it with apt-get, starts the installed program once on a virtual
 # display, ends it with SIGTERM and removes the package again.
 # Run after scripts/build.sh; needs root or sudo.
@@ -21,7 +22,10 @@ for path in \
   ./usr/share/icons/hicolor/32x32/apps/corvastel.png \
   ./usr/share/icons/hicolor/128x128/apps/corvastel.png \
   ./usr/share/icons/hicolor/256x256/apps/corvastel.png \
-  ./usr/share/icons/hicolor/scalable/apps/corvastel.svg; do
+  ./usr/share/icons/hicolor/scalable/apps/corvastel.svg \
+  ./usr/share/man/man1/corvastel.1.gz \
+  ./usr/share/doc/corvastel/copyright \
+  ./usr/share/doc/corvastel/changelog.Debian.gz; do
   grep -qx "$path" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 if grep -E 'corvastel-e2e|host_tests|_bench|probe' <<<"$contents"; then
@@ -34,6 +38,39 @@ for dependency in libwebkit2gtk-4.1-0 libsoup-3.0-0 libsodium23 glib-networking;
   grep -q "$dependency" <<<"$depends" || { echo "undeclared dependency: $dependency"; exit 1; }
 done
 
+# Debian's rules: a maintainer with an address, a long description, a
+# machine-readable copyright file, a changelog of this version, a manual page,
+# a launcher that finds the program, and an executable built hardened.
+dpkg-deb --info "$deb" >/dev/null
+version=$(dpkg-deb -f "$deb" Version)
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+  { echo "the maintainer has no address: $maintainer"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Description | sed -n '2,$p' | grep -c .)" -ge 3 ] ||
+  { echo "the package has no long description"; exit 1; }
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+head -1 "$unpacked/usr/share/doc/corvastel/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  { echo "the copyright file is not machine-readable"; exit 1; }
+zcat "$unpacked/usr/share/doc/corvastel/changelog.Debian.gz" | head -1 |
+  grep -q "^corvastel ($version) " ||
+  { echo "the changelog does not begin with version $version"; exit 1; }
+for option in --restore-icons --corvastel-watchdog-launch --corvastel-watchdog --autostart; do
+  MANWIDTH=200 man -l "$unpacked/usr/share/man/man1/corvastel.1.gz" 2>/dev/null | grep -q -- "$option" ||
+    { echo "the manual page does not describe $option"; exit 1; }
+done
+grep -qx "Exec=corvastel" "$unpacked/usr/share/applications/se.tuvsen.corvastel.desktop" ||
+  { echo "the launcher does not start the program from /usr/bin"; exit 1; }
+# The hardening Debian's build flags give on this release; control-flow
+# protection is not among them.
+hardening-check --nocfprotection "$unpacked/usr/bin/corvastel"
+# Lintian reads the whole package; about a minute on this machine.
+start=$SECONDS
+lintian --fail-on error,warning --suppress-tags-from-file packaging/lintian-suppressed "$deb"
+echo "lintian: clean in $((SECONDS - start)) s"
+
 # One machine may run several checkouts' tests at once; the system's
 # package database and /usr/bin/corvastel are shared, so one at a time.
 exec 9>/tmp/corvastel-package-check.lock
@@ -41,7 +78,7 @@ flock 9
 
 home=$(mktemp -d)
 cleanup() {
-  rm -rf "$home"
+  rm -rf "$home" "$unpacked"
   if dpkg-query -W -f='${Status}' corvastel 2>/dev/null | grep -q "install ok installed"; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq -o DPkg::Lock::Timeout=600 corvastel >/dev/null
   fi
@@ -76,6 +113,9 @@ env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$h
     grep -qx "Exec=/usr/bin/corvastel --autostart" \
       "$entry" ||
       { echo "the autostart entry does not name the installed program"; exit 1; }
+    # Once the package is removed, the session skips the entry.
+    grep -qx "TryExec=/usr/bin/corvastel" "$entry" ||
+      { echo "the autostart entry does not go quiet without the program"; exit 1; }
     kill -TERM $pid
     wait $pid
   '

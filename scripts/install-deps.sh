@@ -18,6 +18,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr hsetroot
   chromium webkit2gtk-driver pcmanfm
   exfat-fuse exfatprogs
+  devscripts lintian man-db
 )
 
 missing=()

@@ -65,6 +65,28 @@ TEST(Autostart, TheEntryStartsThisExecutableWithTheLaunchArgument) {
   }
 }
 
+TEST(Autostart, TheEntryGoesQuietOnceTheProgramIsRemoved) {
+  testing::TempDir config;
+  const std::string executable = (root(config) / "My Apps" / "corvastel").string();
+  testing::put_file(executable, "#!/bin/sh\n");
+  std::filesystem::permissions(executable, std::filesystem::perms::owner_all);
+  const Autostart service(root(config), "se.tuvsen.corvastel", "Corvastel", executable,
+                          {"--autostart"});
+  ASSERT_EQ(service.enable(), std::nullopt);
+  GKeyFilePtr file(g_key_file_new());
+  ASSERT_TRUE(g_key_file_load_from_file(file.get(), service.entry_path().c_str(), G_KEY_FILE_NONE,
+                                        nullptr));
+  GCharPtr try_exec(g_key_file_get_string(file.get(), "Desktop Entry", "TryExec", nullptr));
+  ASSERT_TRUE(try_exec);
+  EXPECT_EQ(try_exec.get(), executable);
+  EXPECT_TRUE(GObjectPtr<GDesktopAppInfo>(
+      g_desktop_app_info_new_from_filename(service.entry_path().c_str())));
+
+  std::filesystem::remove(executable);
+  EXPECT_FALSE(GObjectPtr<GDesktopAppInfo>(
+      g_desktop_app_info_new_from_filename(service.entry_path().c_str())));
+}
+
 TEST(Autostart, ExecArgumentsAreQuotedOnlyWhenTheyNeedIt) {
   const std::pair<std::string, std::string> cases[] = {
       {"--autostart", "--autostart"},

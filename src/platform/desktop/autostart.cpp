@@ -75,6 +75,9 @@ std::optional<std::string> Autostart::enable() const {
   // The string setter adds the key file's escapes (a backslash doubled), which
   // the reader removes before it applies the Exec quoting.
   g_key_file_set_string(file.get(), kGroup, "Exec", command.c_str());
+  // A session skips an entry whose program is gone, so removing the program
+  // leaves no start that fails at every login.
+  g_key_file_set_string(file.get(), kGroup, "TryExec", executable_.c_str());
   g_key_file_set_boolean(file.get(), kGroup, "Terminal", FALSE);
   g_key_file_set_boolean(file.get(), kGroup, "X-GNOME-Autostart-enabled", TRUE);
 
