@@ -20,10 +20,37 @@ const W = 5120;
 const H = 2880;
 const TARGET = "Target";
 
+// In the page: the host calls since `since`, by name: how many, and their ms.
+function callsSince(since) {
+  const by = {};
+  if (!window.hostCalls) return "not seen";
+  for (const c of window.hostCalls.filter((c) => c.start >= since)) {
+    by[c.name] ??= { n: 0, ms: 0 };
+    by[c.name].n++;
+    by[c.name].ms += c.ms;
+  }
+  return Object.entries(by)
+    .map(([name, { n, ms }]) => `${name} ${n}× ${ms.toFixed(0)} ms`)
+    .join(", ");
+}
+
 // In the page: every file selected but the folder, one file dragged onto the
 // folder's tile; resolves with the ms from the release until the notice of
 // the outcome shows, and whether a progress notice showed meanwhile.
 async function dropAll(target) {
+  window.hostCalls = [];
+  const fetch0 = window.fetch.bind(window);
+  window.fetch = async (input, init) => {
+    const url = String(input instanceof Request ? input.url : input);
+    const start = performance.now();
+    try {
+      return await fetch0(input, init);
+    } finally {
+      const name = url.match(/\/ipc\/([a-z_]+)/)?.[1];
+      if (name)
+        window.hostCalls.push({ name, start, ms: performance.now() - start });
+    }
+  };
   const desk = document.querySelector("main.desk");
   const fire = (el, type, x, y, extra = {}) =>
     el.dispatchEvent(
@@ -64,6 +91,7 @@ async function dropAll(target) {
   await settle();
   fire(desk, "pointermove", tx, ty);
   await settle();
+  const dragging = document.querySelector(".ghost") !== null;
   let progress = false;
   const seen = new MutationObserver(() => {
     if (document.querySelector("[data-progress]")) progress = true;
@@ -71,12 +99,15 @@ async function dropAll(target) {
   seen.observe(document.body, { childList: true, subtree: true });
   const start = performance.now();
   fire(desk, "pointerup", tx, ty);
-  while (!/items moved/.test(document.body.innerText)) {
+  // The notices' text is read without laying out the page, which with
+  // thousands of tiles would cost more than the action measured.
+  const notices = () => document.querySelector(".notices")?.textContent ?? "";
+  while (!/items moved/.test(notices())) {
     await new Promise((r) => setTimeout(r, 10));
     if (performance.now() - start > 120000) break;
   }
   seen.disconnect();
-  return { selected, ms: performance.now() - start, progress };
+  return { selected, ms: performance.now() - start, progress, start, dragging };
 }
 
 // In the page: Ctrl+Z, timed until "Undone" shows.
@@ -96,12 +127,13 @@ async function undo() {
       bubbles: true,
     }),
   );
-  while (!/Undone/.test(document.body.innerText)) {
+  const notices = () => document.querySelector(".notices")?.textContent ?? "";
+  while (!/Undone/.test(notices())) {
     await new Promise((r) => setTimeout(r, 10));
     if (performance.now() - start > 120000) break;
   }
   seen.disconnect();
-  return { ms: performance.now() - start, progress };
+  return { ms: performance.now() - start, progress, start };
 }
 
 const names = Array.from(
@@ -123,9 +155,10 @@ const host = await startHost({
 });
 const load = () => os.loadavg()[0].toFixed(1);
 try {
-  // The X pointer rests outside the page's window, over the bare root: no
+  // The X pointer rests outside the page's window, over the bare root at
+  // the screen's top right, wherever the window manager put the window: no
   // other program's window, so the drag stays the page's.
-  x(screen.display, "xdotool", ["mousemove", String(W + 150), String(H + 150)]);
+  x(screen.display, "xdotool", ["mousemove", String(W + 195), "5"]);
   await writeDoc(host, "settings", {
     locale: "en",
     welcomed: true,
@@ -151,16 +184,18 @@ try {
       { tries: 1200 },
     );
     if (!shown) throw new Error("the desk did not draw its tiles");
+    // The desk settles (its icons come) before anything is timed.
     await webkit.browser.evaluate(
-      () => new Promise((r) => setTimeout(r, 2000)),
+      () => new Promise((r) => setTimeout(r, 10000)),
     );
 
     const drop = await webkit.browser.evaluate(dropAll, target);
     const inFolder = readdirSync(target).length;
     console.log(
-      `${drop.selected} files dropped on a folder on the same device (load average ${load()}): ` +
+      `${drop.dragging ? "" : "(no drag) "}${drop.selected} files dropped on a folder on the same device (load average ${load()}): ` +
         `${drop.ms.toFixed(0)} ms until the notice; ${inFolder} in the folder; ` +
-        `progress ${drop.progress ? "shown" : "not shown"}`,
+        `progress ${drop.progress ? "shown" : "not shown"}; host calls: ` +
+        (await webkit.browser.evaluate(callsSince, drop.start)),
     );
     await webkit.browser.evaluate(
       () => new Promise((r) => setTimeout(r, 1000)),
@@ -171,7 +206,8 @@ try {
     ).length;
     console.log(
       `their Undo (load average ${load()}): ${back.ms.toFixed(0)} ms until "Undone"; ` +
-        `${restored} back on the desktop; progress ${back.progress ? "shown" : "not shown"}`,
+        `${restored} back on the desktop; progress ${back.progress ? "shown" : "not shown"}; ` +
+        `host calls: ${await webkit.browser.evaluate(callsSince, back.start)}`,
     );
   } finally {
     await webkit.stop();
