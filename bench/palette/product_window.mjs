@@ -8,6 +8,11 @@
 // in the page, one key every 150 ms, about a quick typist's pace, so every
 // window gets the same input whatever its automation does; the web
 // process's CPU time per keystroke (all its threads) is read around it.
+// Each key goes through the engine's editing commands, as a key pressed in
+// the field does (a letter inserted, Backspace deleting the last one); with
+// `value` as the second argument the script sets the field's whole text
+// instead, which the engine handles much more slowly than a key (see the
+// notes in bench/README.md).
 // Each run starts the product afresh. Prints one line per run and the
 // medians of the runs; gates nothing. Target: p95 of `key` under 50 ms.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
@@ -26,6 +31,7 @@ import {
 } from "../desk_page/bigDesk.mjs";
 
 const RUNS = Number(process.argv[2] ?? 3);
+const SET_VALUE = process.argv[3] === "value";
 const KEY_GAP_MS = 150;
 
 // What is typed: words that match many items, few and none, each typed
@@ -70,7 +76,8 @@ function openPalette() {
 
 // In the page: types the queries into the palette, one every `gap` ms, and
 // answers the times of each (`key` and `work`, in ms) and the rows shown last.
-function typeQueries(queries, gap) {
+// Each query differs from the one before by one letter at the end.
+function typeQueries(queries, gap, setValue) {
   const input = document.querySelector(".palette input");
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -82,8 +89,15 @@ function typeQueries(queries, gap) {
       // Resumed in a frame's callback, so the text is drawn in this frame.
       await frame();
       const start = performance.now();
-      input.value = query;
-      input.dispatchEvent(new Event("input", { bubbles: true }));
+      if (setValue) {
+        input.value = query;
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      } else if (query.length > input.value.length) {
+        document.execCommand("insertText", false, query.slice(-1));
+      } else {
+        document.execCommand("delete");
+      }
+      if (input.value !== query) throw new Error(`typed "${input.value}"`);
       const done = new Promise((resolve) => {
         const afterPaint = new MessageChannel();
         afterPaint.port1.onmessage = () => resolve(performance.now() - start);
@@ -128,7 +142,7 @@ async function oneRun() {
     const cpuBefore = cpuMs(web);
     const typed = await probe.run(
       "desk-0",
-      call(typeQueries, QUERIES, KEY_GAP_MS),
+      call(typeQueries, QUERIES, KEY_GAP_MS, SET_VALUE),
     );
     const webCpuPerKeyMs = (cpuMs(web) - cpuBefore) / typed.key.length;
     return {
