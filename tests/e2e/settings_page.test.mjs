@@ -201,3 +201,18 @@ test(
     }
   },
 );
+
+test(
+  "the about tab names the folder the documents are really in, wherever XDG_CONFIG_HOME puts it",
+  { timeout: 120000 },
+  async (t) => {
+    const { host, settings } = await openPages(t);
+    // The test's host has XDG_CONFIG_HOME in a private folder of its own.
+    const folder = join(host.configDir, "se.tuvsen.corvastel");
+    await settings.locator('[data-tab="about"]').click();
+    assert.equal(
+      (await settings.locator(".data").textContent()).trim(),
+      `Inställningar och sparningar ligger i ${folder}`,
+    );
+  },
+);
