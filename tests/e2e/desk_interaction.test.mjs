@@ -23,10 +23,12 @@ import { listen } from "./support/events.mjs";
 import {
   BIN,
   expectNotices,
+  fence,
   noticeTexts,
   openDesk,
   portal,
   tile,
+  writeDoc,
 } from "./support/desk.mjs";
 
 const SHOTS = process.env.CORVASTEL_SHOTS;
@@ -612,5 +614,50 @@ test("more loose files than the grid has cells: each shows, none hides another, 
   assert.equal(
     await page.locator(".tile.selected").getAttribute("data-path"),
     join(desktop, names.at(-1)),
+  );
+});
+
+test("a rubber band takes no tile the overflow well has scrolled out of sight", async (t) => {
+  const names = Array.from(
+    { length: 160 },
+    (_, i) => `q${String(i).padStart(3, "0")}.txt`,
+  );
+  const { page, desktop, host } = await openDesk(t, { files: names });
+  await tile(page, join(desktop, names[0])).waitFor();
+  // An empty fence over the top of the last column: the well is the run of
+  // free cells below it, and what it scrolls up lies behind the fence.
+  const width = await page.evaluate(() => innerWidth);
+  await writeDoc(host, "layout", {
+    version: 1,
+    fences: [fence("top", { x: width - 190, y: 0, w: 180, h: 300 })],
+    loose: {},
+    hidden: false,
+  });
+  const well = page.locator("[data-well]");
+  await waitFor(async () => ((await well.boundingBox())?.y ?? 0) > 250);
+  await well.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  const box = await well.boundingBox();
+  await page.mouse.move(box.x + box.width + 6, box.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 2, box.y - 200, { steps: 8 });
+  await page.mouse.up();
+  const selected = await page.evaluate(() => {
+    const w = document.querySelector("[data-well]").getBoundingClientRect();
+    return [...document.querySelectorAll(".tile.selected")].map((t) => {
+      const r = t.getBoundingClientRect();
+      return {
+        inWell: !!t.closest("[data-well]"),
+        seen: r.bottom > w.top && r.top < w.bottom,
+      };
+    });
+  });
+  assert.ok(
+    selected.some((s) => s.inWell),
+    "the band took the well's tiles it covers",
+  );
+  assert.deepEqual(
+    selected.filter((s) => s.inWell && !s.seen),
+    [],
+    "the band took tiles scrolled out of sight",
   );
 });

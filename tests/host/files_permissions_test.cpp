@@ -171,7 +171,9 @@ TEST_F(Permissions, APartlyRunSaysWhatItDidBeforeTheItemItCouldNotDo) {
   for (const char* name : {"open/c.txt", "open/d.txt", "open/e.txt", "open/f.txt"}) {
     write_file(at(name), name);
     ::chmod(at(name).c_str(), 0666);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(at(name).c_str(), kNobody, kNobody), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(at(name).c_str(), kNobody, kNobody), 0);
+    }
   }
   const std::string denied = os_error_text(EACCES);
   const auto base = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };

@@ -91,13 +91,23 @@ export function createInteractionOps(desk: Desk): InteractionOps {
 /** Every tile drawn inside the desk element, with its rectangle on the screen. */
 function drawnTiles(desk: HTMLElement | null): TileBox[] {
   if (!desk) return [];
-  return [...desk.querySelectorAll("[data-path]")].map((tile) => {
+  const boxes: TileBox[] = [];
+  for (const tile of desk.querySelectorAll("[data-path]")) {
     const r = tile.getBoundingClientRect();
-    return {
-      path: tile.getAttribute("data-path") ?? "",
-      rect: { x: r.x, y: r.y, w: r.width, h: r.height },
-    };
-  });
+    let rect = { x: r.x, y: r.y, w: r.width, h: r.height };
+    // A tile of the overflow well counts only where the well shows it: one
+    // scrolled out of sight is no tile a rubber band covers.
+    const well = tile.closest("[data-well]");
+    if (well) {
+      const w = well.getBoundingClientRect();
+      const top = Math.max(r.top, w.top);
+      const bottom = Math.min(r.bottom, w.bottom);
+      if (bottom <= top) continue;
+      rect = { ...rect, y: top, h: bottom - top };
+    }
+    boxes.push({ path: tile.getAttribute("data-path") ?? "", rect });
+  }
+  return boxes;
 }
 
 /**
