@@ -264,7 +264,14 @@ test("fences show their items, a portal follows its folder, and both themes look
           x: 240,
           y: 40,
           hue: 210,
-          items: [d("Report.pdf"), d("BUDGET.XLSX"), d("gone.txt")],
+          // "BUDGET.XLSX" names another file than budget.xlsx, one that
+          // is not there: like gone.txt it stays stored and is not drawn.
+          items: [
+            d("Report.pdf"),
+            d("BUDGET.XLSX"),
+            d("budget.xlsx"),
+            d("gone.txt"),
+          ],
         }),
         fence("proj", {
           kind: "portal",
