@@ -294,13 +294,12 @@ test("fences show their items, a portal follows its folder, and both themes look
     });
     const page = await openDesk(host);
     await page.locator('[data-fence="proj"] [data-path]').first().waitFor();
-    assert.deepEqual(await fencePaths(page, "work"), [
-      d("Report.pdf"),
-      d("budget.xlsx"),
-    ]);
+    // A member named in another letter case is another file, one that is not
+    // there: the desk's budget.xlsx stays loose.
+    assert.deepEqual(await fencePaths(page, "work"), [d("Report.pdf")]);
     assert.equal(
       await page.locator('[data-fence="work"] .count').textContent(),
-      "2",
+      "1",
     );
     assert.deepEqual(await fencePaths(page, "proj"), [
       join(portalDir, "website"),
@@ -308,7 +307,9 @@ test("fences show their items, a portal follows its folder, and both themes look
     ]);
     const loose = (await looseTiles(page)).map((t) => t.path);
     assert.ok(
-      !loose.includes(d("Report.pdf")) && loose.includes(d("notes.txt")),
+      !loose.includes(d("Report.pdf")) &&
+        loose.includes(d("notes.txt")) &&
+        loose.includes(d("budget.xlsx")),
     );
 
     // A file made in the portal's folder, once it is watched, shows up

@@ -152,10 +152,12 @@ describe("DeskPage", () => {
     expect(w.get('[data-fence="w"]').attributes("data-drop")).toBeUndefined();
   });
 
-  it("builds only the fences in the window, and lists only their portals, from a layout of ten thousand", async () => {
+  it("builds only the fences in the window, and lists only their portals, from a layout of a thousand", async () => {
     host.desktop = [entry({ name: "a.txt" })];
     host.listings.set("/home/ada/Work", []);
-    const fences = Array.from({ length: 10_000 }, (_, i) =>
+    // Five times as many in the window as are built, and as many portals
+    // outside it: enough to show the bound, small enough for a loaded machine.
+    const fences = Array.from({ length: 1_000 }, (_, i) =>
       i % 2 === 0
         ? groupFence(`in${i}`, { x: (i * 37) % 1000, y: (i * 53) % 500, w: 200, h: 150 })
         : groupFence(`out${i}`, {
@@ -176,7 +178,9 @@ describe("DeskPage", () => {
     );
     expect(tilePaths(w, "loose")).toEqual([`${DESKTOP}/a.txt`]);
     expect(host.callsOf("list_folder")).toEqual([]);
-  });
+    // Building a hundred fences in the simulated document takes about a
+    // second on an idle machine, several on a loaded one.
+  }, 30_000);
 
   it("shows a warning for a game kind that does not exist", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
