@@ -294,12 +294,13 @@ test("fences show their items, a portal follows its folder, and both themes look
     });
     const page = await openDesk(host);
     await page.locator('[data-fence="proj"] [data-path]').first().waitFor();
-    // A member named in another letter case is another file, one that is not
-    // there: the desk's budget.xlsx stays loose.
-    assert.deepEqual(await fencePaths(page, "work"), [d("Report.pdf")]);
+    assert.deepEqual(await fencePaths(page, "work"), [
+      d("Report.pdf"),
+      d("budget.xlsx"),
+    ]);
     assert.equal(
       await page.locator('[data-fence="work"] .count').textContent(),
-      "1",
+      "2",
     );
     assert.deepEqual(await fencePaths(page, "proj"), [
       join(portalDir, "website"),
@@ -307,9 +308,7 @@ test("fences show their items, a portal follows its folder, and both themes look
     ]);
     const loose = (await looseTiles(page)).map((t) => t.path);
     assert.ok(
-      !loose.includes(d("Report.pdf")) &&
-        loose.includes(d("notes.txt")) &&
-        loose.includes(d("budget.xlsx")),
+      !loose.includes(d("Report.pdf")) && loose.includes(d("notes.txt")),
     );
 
     // A file made in the portal's folder, once it is watched, shows up
