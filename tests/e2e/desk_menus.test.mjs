@@ -358,13 +358,28 @@ test("a new portal asks for its folder in the desktop's chooser, and the new fen
   assert.ok(await waitFor(() => !chooser()), "the chooser closes");
 
   await chooseNewPortal();
-  xdo("key", "ctrl+l");
-  xdo("type", "--delay", "20", folder);
-  // The location may first complete what was typed; a further Return then
-  // takes the folder.
-  for (let i = 0; i < 3 && chooser(); i++) {
-    xdo("key", "Return");
-    await waitFor(() => !chooser(), { tries: 40 });
+  const hostWindows = () => shownWindows(screen.display, host.child.pid).length;
+  const withChooser = hostWindows();
+  // A loaded display can lose a typed key to the location's completion; the
+  // chooser then shows an error box for the wrong path, which Return closes,
+  // and the path is typed again.
+  for (let attempt = 0; attempt < 3 && chooser(); attempt++) {
+    xdo("key", "ctrl+l");
+    xdo("key", "ctrl+a");
+    xdo("type", "--delay", "20", folder);
+    // The location may first complete what was typed; a further Return then
+    // takes the folder.
+    for (let i = 0; i < 3 && chooser(); i++) {
+      xdo("key", "Return");
+      await waitFor(() => !chooser() || hostWindows() > withChooser, {
+        tries: 40,
+      });
+      if (chooser() && hostWindows() > withChooser) {
+        xdo("key", "Return");
+        await waitFor(() => hostWindows() <= withChooser, { tries: 40 });
+        break;
+      }
+    }
   }
   assert.equal(chooser(), undefined, "the chooser took the folder");
   await tile(page, join(folder, "plan.txt")).waitFor();
@@ -385,4 +400,38 @@ test("a new portal asks for its folder in the desktop's chooser, and the new fen
       sort: "name",
     },
   );
+});
+
+test("the host ends on SIGTERM while the folder chooser shows its error box", async (t) => {
+  const { page, screen, host, home } = await openDesk(t, {
+    prepare: (home) => {
+      mkdirSync(join(home, "Downloads"), { recursive: true });
+      appendFileSync(
+        join(home, "config", "user-dirs.dirs"),
+        `XDG_DOWNLOAD_DIR="${join(home, "Downloads")}"\n`,
+      );
+    },
+  });
+  const xdo = (...args) => x(screen.display, "xdotool", args);
+  const hostWindows = () => shownWindows(screen.display, host.child.pid).length;
+  const before = hostWindows();
+  await page.mouse.click(500, 300, { button: "right" });
+  await menuItem(page, "New folder portal…").click();
+  assert.ok(
+    await waitFor(() => hostWindows() > before),
+    "the chooser is on the display",
+  );
+  const withChooser = hostWindows();
+  // A name in a folder that is not there: GTK answers with an error box
+  // that runs a loop of its own until it is answered.
+  for (let i = 0; i < 3 && hostWindows() <= withChooser; i++) {
+    xdo("key", "ctrl+l");
+    xdo("type", "--delay", "20", join(home, "gone", "inside"));
+    xdo("key", "Return");
+    await waitFor(() => hostWindows() > withChooser, { tries: 40 });
+  }
+  assert.ok(hostWindows() > withChooser, "the error box is shown");
+  // stop() fails the test when the host outlives SIGTERM.
+  const { code } = await host.stop();
+  assert.equal(code, 0);
 });

@@ -14,6 +14,7 @@
 #include "platform/os/runtime_dir.h"
 #include "platform/runtime/display_start.h"
 #include "platform/runtime/main_thread.h"
+#include "platform/runtime/modal_dialogs.h"
 
 namespace corvastel::platform {
 namespace {
@@ -144,6 +145,9 @@ void App::dispatch_exit_request(std::optional<int> code) {
   // must; when that fails the loop ends as for any exit.
   if (exit_code_ == kRestartExitCode) restart_process(builder_.launch);
   if (loop_) g_main_loop_quit(loop_);
+  // A signal that arrives while GTK runs a dialog's own loop is handled in
+  // that loop; the main loop returns only once the dialog is answered.
+  close_open_dialogs();
 }
 
 void App::keep_tray_icon(std::unique_ptr<TrayIcon> tray) { tray_icon_ = std::move(tray); }

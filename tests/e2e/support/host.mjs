@@ -17,6 +17,9 @@ export const PRODUCT_EXE = join(ROOT, "out", "corvastel");
 // The product with a test-only probe that runs script in its pages.
 export const PROBE_EXE = join(ROOT, "out", "corvastel-webkit-probe");
 
+// How long a host may take to end after SIGTERM: its exit writes the
+// documents and hands the clipboard over, never more than a few seconds.
+const STOP_BOUND_MS = 30000;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /**
@@ -112,7 +115,25 @@ export async function startHost({
     exited,
     async stop() {
       if (child.exitCode === null) child.kill("SIGTERM");
-      const result = await exited;
+      // A host that outlives its end (stuck in a loop of its own) fails the
+      // test that stops it instead of holding the whole run.
+      let bound;
+      const stuck = Symbol("stuck");
+      const result = await Promise.race([
+        exited,
+        new Promise((resolve) => {
+          bound = setTimeout(() => resolve(stuck), STOP_BOUND_MS);
+        }),
+      ]);
+      clearTimeout(bound);
+      if (result === stuck) {
+        child.kill("SIGKILL");
+        await exited;
+        if (!givenHome) removeHome(home);
+        throw new Error(
+          `the host did not end within ${STOP_BOUND_MS} ms of SIGTERM`,
+        );
+      }
       if (!givenHome) removeHome(home);
       return result;
     },
