@@ -511,7 +511,8 @@ test("a thousand selected files dropped onto a portal all arrive, and Undo bring
     prepare: (home) => mkdirSync(join(home, "Target")),
   });
   const target = join(home, "Target");
-  // Any file tile drawn on the desk (those that do not fit are piled up).
+  // Any file tile drawn on the desk (those that do not fit stand in the
+  // overflow well).
   await page
     .locator(`[data-container="loose"][data-path^="${desktop}"]`)
     .first()
@@ -559,27 +560,41 @@ test("more loose files than the grid has cells: each shows, none hides another, 
   await tile(page, join(desktop, names[0])).waitFor();
   const well = page.locator("[data-well]");
   await well.waitFor();
-  // Every tile, brought into view where it scrolls, is the element at its
-  // own centre: nothing lies over it.
-  const hidden = await page.evaluate(() => {
+  // Every tile, the well scrolled down a cell at a time, comes into view
+  // and is the element at its own centre: nothing lies over it.
+  const { seen, covered } = await page.evaluate(async () => {
+    const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+    const well = document.querySelector("[data-well]");
+    const seen = new Set();
     const covered = [];
-    for (const el of document.querySelectorAll(
-      '[data-container="loose"][data-path]',
-    )) {
-      el.scrollIntoView({ block: "nearest" });
-      const r = el.getBoundingClientRect();
-      const top = document.elementFromPoint(
-        r.x + r.width / 2,
-        r.y + r.height / 2,
-      );
-      if (!el.contains(top)) covered.push(el.getAttribute("data-path"));
+    const look = () => {
+      const w = well.getBoundingClientRect();
+      for (const el of document.querySelectorAll(
+        '[data-container="loose"][data-path]',
+      )) {
+        const r = el.getBoundingClientRect();
+        const cx = r.x + r.width / 2;
+        const cy = r.y + r.height / 2;
+        // A tile of the well counts where its centre is in sight.
+        if (well.contains(el) && (cy <= w.top + 1 || cy >= w.bottom - 1))
+          continue;
+        const path = el.getAttribute("data-path");
+        if (el.contains(document.elementFromPoint(cx, cy))) seen.add(path);
+        else covered.push(path);
+      }
+    };
+    for (let top = 0; top <= well.scrollHeight; top += 46) {
+      well.scrollTop = top;
+      await frame();
+      await frame();
+      look();
     }
-    return covered;
+    return { seen: [...seen], covered };
   });
-  assert.deepEqual(hidden, []);
-  assert.equal(
-    await page.locator('[data-container="loose"][data-path]').count(),
-    names.length + 1,
+  assert.deepEqual(covered, []);
+  assert.deepEqual(
+    seen.filter((p) => p.startsWith(desktop)).sort(),
+    names.map((n) => join(desktop, n)),
   );
   await shot(page, "interaction-overflow-well");
 
@@ -606,14 +621,16 @@ test("more loose files than the grid has cells: each shows, none hides another, 
     .evaluateAll((all) => all.map((t) => t.getAttribute("data-path")));
   assert.deepEqual(inWell, shown);
 
-  // The last file is reached by scrolling and taken by a click.
-  const last = tile(page, join(desktop, names.at(-1)));
-  await last.scrollIntoViewIfNeeded();
+  // The well's last file is reached by scrolling and taken by a click.
+  await well.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  const last = well.locator("[data-path]").last();
+  const lastPath = await last.getAttribute("data-path");
   await last.click();
-  assert.equal(await page.locator(".tile.selected").count(), 1);
-  assert.equal(
-    await page.locator(".tile.selected").getAttribute("data-path"),
-    join(desktop, names.at(-1)),
+  assert.deepEqual(
+    await page
+      .locator(".tile.selected")
+      .evaluateAll((all) => all.map((t) => t.getAttribute("data-path"))),
+    [lastPath],
   );
 });
 
