@@ -316,6 +316,8 @@ TEST(ListFolderCommand, APortalFolderOutsideItsRootIsNeverListed) {
   ASSERT_EQ(::symlink((dir / "root").c_str(), (dir / "root-link").c_str()), 0);
   // ".." after a link climbs from where the link leads: here, out of root.
   ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "root/sub/deep").c_str()), 0);
+  // A link to nothing leads wherever it points once that is made.
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "root/dangling").c_str()), 0);
 
   // An empty root stands for none given.
   const auto list = [&](const std::string& path, const std::string& root) {
@@ -336,6 +338,14 @@ TEST(ListFolderCommand, APortalFolderOutsideItsRootIsNeverListed) {
       {dir / "root/leads-out", dir / "root", "outside-root"},
       {dir / "root/sub/deep/../outside", dir / "root", "outside-root"},
       {dir / "root/sub", dir / "missing", "outside-root"},
+      // A folder not made yet is compared where it will be: one in the
+      // root is simply not a folder yet, and so is a root not made yet.
+      {dir / "root/new/deeper", dir / "root", "not-a-folder"},
+      {dir / "missing", dir / "missing", "not-a-folder"},
+      {dir / "missing/sub", dir / "missing", "not-a-folder"},
+      {dir / "root/new/../../outside", dir / "root", "outside-root"},
+      {dir / "root-link/new", dir / "root", "not-a-folder"},
+      {dir / "root/dangling/x", dir / "root", "outside-root"},
       {dir / "root/sub", dir / "root", std::nullopt},
       {dir / "root/sub/..", dir / "root", std::nullopt},
       {dir / "root", dir / "root", std::nullopt},

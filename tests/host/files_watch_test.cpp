@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/dispatch/dispatch_command.h"
@@ -475,6 +476,46 @@ TEST(WatchSetCommand, WatchesNothingOutsideThePortalsRoot) {
              unrooted}));
   EXPECT_EQ(unrooted->error(), std::nullopt);
   EXPECT_EQ(inotify_watch_count(), before + 1);
+}
+
+// A portal's folder that is not made yet, as its root may not be, is
+// watched once made when it will lie in the root; one whose missing part
+// climbs with "..", or leads through a link to nothing, is not.
+TEST(WatchSetCommand, APortalsFolderNotYetMadeIsWatchedOnceMadeInItsRoot) {
+  std::string error;
+  auto app = testing::build_test_app({}, &error);
+  if (!app) GTEST_SKIP() << "no application without a display: " << error;
+  TempDir dir;
+  ASSERT_TRUE(dir.made());
+  ASSERT_TRUE(testing::make_portal_tree(dir));
+  std::filesystem::create_directory_symlink(dir / "nowhere", dir / "root/dangling");
+  auto watcher = FolderWatcher::create([](const FsNotice&) {});
+  ASSERT_NE(watcher, nullptr);
+  auto watch = std::make_shared<FsWatch>(std::move(watcher));
+  app->states().manage(watch);
+  const std::string made = dir / "root/new/deeper";
+  const std::string later_root = dir / "later";
+  for (const auto& [paths, root] : {
+           std::pair{platform::Json::array(
+                         {made, dir / "root/gone/../../outside", dir / "root/dangling/x"}),
+                     std::string(dir / "root")},
+           std::pair{platform::Json::array({later_root}), later_root},
+       }) {
+    auto responder = std::make_shared<testing::CapturingResponder>();
+    ASSERT_TRUE(corvastel::app::dispatch::dispatch_command(
+        *app, {"watch_set",
+               {platform::Json{{"paths", paths}, {"root", root}}, {}},
+               "desk-0",
+               responder}));
+    EXPECT_EQ(responder->error(), std::nullopt);
+  }
+  std::filesystem::create_directories(made);
+  std::filesystem::create_directories(dir / "outside");
+  std::filesystem::create_directories(dir / "nowhere/x");
+  std::filesystem::create_directories(later_root);
+  auto again = watch->watch_again();
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, (std::vector<std::string>{later_root, made}));
 }
 
 TEST(WatchSetCommand, WithoutAWatcherWatchesNothing) {

@@ -119,7 +119,10 @@ describe("portals", () => {
     expect(desk.state.portalStates.p).toMatchObject({ dir: PORTAL_ROOT, missing: false });
     expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);
     expect(host.callsOf("watch_set")).toEqual(
-      expect.arrayContaining([{ paths: [PORTAL_ROOT] }, { paths: ["/nowhere"] }]),
+      expect.arrayContaining([
+        { paths: [PORTAL_ROOT], root: PORTAL_ROOT },
+        { paths: ["/nowhere"], root: "/nowhere" },
+      ]),
     );
     expect(desk.state.portalStates.gone).toEqual({ dir: "/nowhere", items: [], missing: true });
     stop();
@@ -201,11 +204,10 @@ describe("portals", () => {
       { path: link, root: PORTAL_ROOT },
       { path: PORTAL_ROOT, root: PORTAL_ROOT },
     ]);
-    // A subfolder is watched only where it lies in the root; the root itself
-    // is watched whether or not it is there yet.
+    // Each folder is watched only where it lies in the root.
     expect(host.callsOf("watch_set")).toEqual([
       { paths: [link], root: PORTAL_ROOT },
-      { paths: [PORTAL_ROOT] },
+      { paths: [PORTAL_ROOT], root: PORTAL_ROOT },
     ]);
     expect(storedFence("p").portal).toEqual({ root: PORTAL_ROOT, sub: PORTAL_ROOT });
     expect(desk.view.fenceItemsById.value.get("p")!.map((i) => i.name)).toEqual(["plan.txt"]);

@@ -57,10 +57,9 @@ export function createPortalOps({ state, ops }: Desk) {
     if (dir === undefined) return;
     // The host lists and watches a folder only where it lies in the root as
     // the file system resolves both: the page cannot see where links lead.
-    // The root itself is watched without that check, which a folder not yet
-    // made would fail: the portal lists it once it is made.
+    // A folder not made yet is taken where it will be, so that the portal
+    // lists it once it is made.
     const root = fence.portal?.root;
-    const watchRoot = dir === root ? undefined : root;
     // A change made after a listing but before its folder's watch stands is
     // reported by nobody, and the portal would show it stale (a deleted
     // folder's files, say) until something else changed there. So the first
@@ -69,7 +68,7 @@ export function createPortalOps({ state, ops }: Desk) {
     const first = !watched.has(dir);
     if (first) {
       watched.add(dir);
-      const watching = hostApi.watch([dir], watchRoot).catch(() => {});
+      const watching = hostApi.watch([dir], root).catch(() => {});
       if (!COMMANDS_IN_ORDER) await watching;
     }
     try {
@@ -85,7 +84,7 @@ export function createPortalOps({ state, ops }: Desk) {
     // A folder that is not there is watched once it is made (a stick plugged
     // in, a folder restored), and the portal lists it then. Without a watch
     // the portal is simply not refreshed by changes.
-    if (!first) hostApi.watch([dir], watchRoot).catch(() => {});
+    if (!first) hostApi.watch([dir], root).catch(() => {});
   }
 
   function activateItem(item: FolderEntry, container: string): void {
