@@ -94,12 +94,18 @@ function command(host, name, args = {}, agent) {
         res.setEncoding("utf8");
         res.on("data", (d) => (text += d));
         res.on("end", () =>
-          resolve({ status: res.statusCode, value: JSON.parse(text) }),
+          resolve({
+            status: res.statusCode,
+            value: JSON.parse(text),
+            reused: req.reusedSocket,
+          }),
         );
       },
     );
     req.on("timeout", () => req.destroy(new Error("no answer")));
-    req.on("error", (error) => resolve({ status: 0, value: error.message }));
+    req.on("error", (error) =>
+      resolve({ status: 0, value: error.message, reused: req.reusedSocket }),
+    );
     req.end(JSON.stringify(args));
   });
 }
@@ -167,6 +173,9 @@ test("a flood of the host's own user leaves it descriptors; a listing meanwhile 
   try {
     assert.ok(await waitFor(() => own.reports.length >= 2, { delay: 100 }));
     const listed = await command(host, "list_desktop", {}, agent);
+    // The page's connection is still the host's: a host that ran out of
+    // descriptors and ended shows as the agent's new connection refused.
+    assert.ok(listed.reused, `a new connection: ${JSON.stringify(listed)}`);
     if (listed.status === 200)
       assert.equal(
         listed.value.filter((e) => !e.virt).length,

@@ -50,7 +50,9 @@ afterEach(() => {
   wrapper = undefined;
 });
 
-describe("a desk whose host fails for a while", () => {
+// Each case waits for the page to ask again by itself, up to 5 s: the case
+// is given time beyond that on a loaded machine.
+describe("a desk whose host fails for a while", { timeout: 20_000 }, () => {
   it("keeps the desktop through failed listings and, once the host answers, sorts only the files that are new", async () => {
     let flooded = false;
     host.desktop = files("a.txt", "b.txt");
