@@ -189,13 +189,18 @@ test("a Desktop folder missing at start is shown once it is made", async () => {
   }
 });
 
-for (const { what, there } of [
+for (const { what, there, sub } of [
   { what: "is deleted while shown", there: true },
   { what: "is not there at start", there: false },
+  // Within a root that is there: the host checks it against the root where
+  // it will be.
+  { what: "is a subfolder not there at start", there: false, sub: "Inner" },
 ]) {
   test(`a portal whose folder ${what} says so, and lists the folder once it is made`, async () => {
     const prepared = prepareHome([]);
-    const box = join(prepared.home, "Box");
+    const root = join(prepared.home, "Box");
+    const box = sub ? join(root, sub) : root;
+    if (sub) mkdirSync(root);
     if (there) {
       mkdirSync(box);
       writeFileSync(join(box, "one.txt"), "one");
@@ -209,7 +214,7 @@ for (const { what, there } of [
           fence("p", {
             kind: "portal",
             sort: "name",
-            portal: { root: box, sub: box },
+            portal: { root, sub: box },
           }),
         ]),
       );
