@@ -50,7 +50,11 @@ beforeEach(() => {
   host.reset();
   host.answers.set("clipboard_paste", () => []);
   host.answers.set("clipboard_copy", () => null);
-  host.answers.set("trash_items", () => null);
+  // The host's answer to a batch: every item done, no failure.
+  host.answers.set("trash_items", (args) => ({
+    done: (args as { paths: string[] }).paths,
+    error: null,
+  }));
   window.innerWidth = 1280;
   window.innerHeight = 720;
 });
