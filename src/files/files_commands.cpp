@@ -10,6 +10,7 @@
 #include "files/known_folders.h"
 #include "files/launcher_name.h"
 #include "files/list_dir.h"
+#include "files/partly_json.h"
 #include "files/path_text.h"
 #include "files/resolved_path.h"
 #include "files/transfer.h"
@@ -28,13 +29,6 @@ template <class T>
 CommandResult reply(Outcome<T> outcome) {
   if (auto* failure = std::get_if<Failure>(&outcome)) return CommandError{failure->text};
   return OrderedJson(std::get<T>(outcome));
-}
-
-CommandResult reply_partly(OrderedJson done, const std::optional<Failure>& failure) {
-  OrderedJson out = OrderedJson::object();
-  out["done"] = std::move(done);
-  out["error"] = failure ? OrderedJson(failure->text) : OrderedJson(nullptr);
-  return out;
 }
 
 // Records what `source` now gives the pages, where the application keeps a
@@ -132,14 +126,14 @@ CommandResult create_folder(platform::App&, std::string dir, std::string name) {
 CommandResult move_items(platform::App&, std::vector<std::string> paths, std::string dest_dir,
                          std::optional<std::vector<std::string>> exact_name, bool partly) {
   auto report = move_paths_partly(paths, dest_dir, exact_name.value_or(std::vector<std::string>{}));
-  if (partly) return reply_partly(to_json(report.done), report.failure);
+  if (partly) return partly_json(to_json(report.done), report.failure);
   if (report.failure) return CommandError{report.failure->text};
   return to_json(report.done);
 }
 
 CommandResult trash_items(platform::App&, std::vector<std::string> paths, bool partly) {
   auto report = trash_paths_partly(paths);
-  if (partly) return reply_partly(OrderedJson(report.done), report.failure);
+  if (partly) return partly_json(OrderedJson(report.done), report.failure);
   if (report.failure) return CommandError{report.failure->text};
   return OrderedJson(nullptr);
 }

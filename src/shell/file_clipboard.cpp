@@ -2,7 +2,10 @@
 // file managers use, so each side pastes what the other cut or copied.
 #include <chrono>
 #include <memory>
+#include <set>
+#include <string_view>
 
+#include "files/partly_json.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/os/os_name.h"
 #include "platform/runtime/app.h"
@@ -42,6 +45,29 @@ void read_copied_files(Clock::time_point deadline, Found found) {
       });
 }
 
+// The clipboard's files as paths, and whether they were cut.
+struct Pasteable {
+  bool cut = false;
+  std::vector<std::string> paths;
+};
+
+void read_pasteable(Clock::time_point deadline, std::function<void(Pasteable)> done) {
+  read_copied_files(deadline, [done = std::move(done)](std::optional<CopiedFiles> files) {
+    Pasteable out;
+    if (files) {
+      out.cut = files->cut;
+      for (const auto& uri : files->uris) {
+        if (auto path = platform::path_of_file_uri(uri))
+          out.paths.push_back(platform::text_from_os_name(*path));
+      }
+    }
+    done(std::move(out));
+  });
+}
+
+// A batch named a path that the clipboard no longer holds.
+constexpr std::string_view kNotOnClipboard = "not-on-clipboard";
+
 template <class T>
 platform::CommandResult to_result(const files::Outcome<T>& outcome) {
   if (const auto* failure = std::get_if<files::Failure>(&outcome))
@@ -67,23 +93,37 @@ platform::CommandResult clipboard_copy(platform::App&, std::vector<std::string> 
   return platform::OrderedJson(taken);
 }
 
+void clipboard_files(platform::App&, std::shared_ptr<platform::Responder> responder) {
+  read_pasteable(Clock::now() + kPasteWait, [responder = std::move(responder)](Pasteable files) {
+    platform::OrderedJson out = platform::OrderedJson::object();
+    out["cut"] = files.cut;
+    out["paths"] = std::move(files.paths);
+    responder->resolve(std::move(out));
+  });
+}
+
 void clipboard_paste(platform::App&, std::string dest_dir,
+                     std::optional<std::vector<std::string>> only,
                      std::shared_ptr<platform::Responder> responder) {
-  read_copied_files(Clock::now() + kPasteWait,
-                    [dest_dir = std::move(dest_dir),
-                     responder = std::move(responder)](std::optional<CopiedFiles> files) {
-                      std::vector<std::string> paths;
-                      if (files) {
-                        for (const auto& uri : files->uris) {
-                          if (auto path = platform::path_of_file_uri(uri))
-                            paths.push_back(platform::text_from_os_name(*path));
-                        }
-                      }
-                      if (paths.empty()) return responder->resolve(platform::OrderedJson::array());
-                      if (files->cut)
-                        return responder->respond(to_result(files::move_paths(paths, dest_dir)));
-                      responder->respond(to_result(paste_copies(paths, dest_dir)));
-                    });
+  read_pasteable(Clock::now() + kPasteWait, [dest_dir = std::move(dest_dir), only = std::move(only),
+                                             responder = std::move(responder)](Pasteable files) {
+    if (!only) {
+      if (files.paths.empty()) return responder->resolve(platform::OrderedJson::array());
+      if (files.cut) return responder->respond(to_result(files::move_paths(files.paths, dest_dir)));
+      return responder->respond(to_result(paste_copies(files.paths, dest_dir)));
+    }
+    // A batch of a paste: only what the clipboard holds may be pasted, so a
+    // page can move or copy nothing else this way.
+    const std::set<std::string> held(files.paths.begin(), files.paths.end());
+    for (const auto& path : *only) {
+      if (!held.contains(path))
+        return responder->resolve(files::partly_json(platform::OrderedJson::array(),
+                                                     files::Failure{std::string(kNotOnClipboard)}));
+    }
+    const auto report = files.cut ? files::move_paths_partly(*only, dest_dir)
+                                  : paste_copies_partly(*only, dest_dir);
+    responder->resolve(files::partly_json(files::to_json(report.done), report.failure));
+  });
 }
 
 }  // namespace corvastel::shell

@@ -16,4 +16,9 @@ namespace corvastel::shell {
 files::Outcome<std::vector<files::MovedItem>> paste_copies(const std::vector<std::string>& paths,
                                                            const std::string& dest_dir);
 
+// The same, with the records of what was copied before a failure kept
+// beside it.
+files::Partial<files::MovedItem> paste_copies_partly(const std::vector<std::string>& paths,
+                                                     const std::string& dest_dir);
+
 }  // namespace corvastel::shell

@@ -25,6 +25,7 @@ const std::vector<std::string_view> kNames = {
     "shell_menu",
     "clipboard_copy",
     "clipboard_paste",
+    "clipboard_files",
     "start_native_drag",
     "get_folders",
     "list_desktop",

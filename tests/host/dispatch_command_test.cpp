@@ -195,6 +195,10 @@ TEST_F(DispatchCommand, ArgumentFailuresAreAnsweredBeforeTheCodeRuns) {
        {{"destDir", "sub"}},
        "command clipboard_paste: invalid value for key `destDir`: expected an absolute path, got "
        "a relative one"},
+      {"clipboard_paste",
+       {{"destDir", "/tmp"}, {"paths", Json::array({"/tmp/a", "b"})}},
+       "command clipboard_paste: invalid value for key `paths` at index 1: expected an absolute "
+       "path, got a relative one"},
       {"start_native_drag",
        {{"paths", Json::array({"d.txt"})}},
        "command start_native_drag: invalid value for key `paths` at index 0: expected an "

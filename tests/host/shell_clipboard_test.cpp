@@ -2,8 +2,11 @@
 // program: what we cut or copy it reads in the file managers' form, and what
 // it offers we paste.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,12 +63,24 @@ class FileClipboard : public ::testing::Test {
     return std::move(*child);
   }
 
-  platform::OrderedJson paste(const std::string& dest) {
+  // The whole clipboard, or with `only` one batch of it.
+  platform::OrderedJson paste(const std::string& dest,
+                              std::optional<std::vector<std::string>> only = std::nullopt) {
     auto responder = std::make_shared<CapturingResponder>();
-    shell::clipboard_paste(*app_, dest, responder);
-    EXPECT_TRUE(testing::pump_until([&] { return responder->answered(); }));
-    if (auto error = responder->error()) return *error;
-    return responder->value();
+    shell::clipboard_paste(*app_, dest, std::move(only), responder);
+    return answer(*responder);
+  }
+
+  platform::OrderedJson files() {
+    auto responder = std::make_shared<CapturingResponder>();
+    shell::clipboard_files(*app_, responder);
+    return answer(*responder);
+  }
+
+  platform::OrderedJson answer(CapturingResponder& responder) {
+    EXPECT_TRUE(testing::pump_until([&] { return responder.answered(); }));
+    if (auto error = responder.error()) return *error;
+    return responder.value();
   }
 
   std::unique_ptr<platform::App> app_;
@@ -184,6 +199,89 @@ TEST_F(FileClipboard, TextOnlyAnswersTheEmptyList) {
   std::filesystem::create_directory(dir_ / "dest");
   EXPECT_EQ(paste(dir_ / "dest"), platform::OrderedJson::array());
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "dest"));
+}
+
+// A batch's answer: the targets it reports done, and its failure or null.
+std::pair<std::vector<std::string>, platform::OrderedJson> batch_answer(
+    const platform::OrderedJson& answer) {
+  std::vector<std::string> done;
+  for (const auto& record : answer.at("done")) done.push_back(record.at("to"));
+  return {done, answer.at("error")};
+}
+
+TEST_F(FileClipboard, APasteInBatchesReportsEachItemAndStopsAtTheFirstFailure) {
+  std::filesystem::create_directory(dir_ / "src");
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+    testing::write_file(dir_ / (std::string("src/") + name), name);
+  ASSERT_EQ(::mkfifo((dir_ / "src/pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_ / "dest");
+  const std::string src = dir_ / "src";
+  const std::string dest = dir_ / "dest";
+  std::string list = "copy";
+  for (const char* name : {"a.txt", "b.txt", "missing", "c.txt", "pipe", "d.txt"})
+    list += "\nfile://" + src + "/" + name;
+  auto owner = xclip_offers("x-special/gnome-copied-files", list);
+
+  const platform::OrderedJson listed = files();
+  EXPECT_EQ(listed["cut"], false);
+  EXPECT_EQ(listed["paths"],
+            platform::OrderedJson::array({src + "/a.txt", src + "/b.txt", src + "/missing",
+                                          src + "/c.txt", src + "/pipe", src + "/d.txt"}));
+
+  // Each batch copies its items in its order, answers what it did, and stops
+  // at the first failure with what came before it kept (and on disk).
+  struct Case {
+    std::vector<std::string> only;
+    std::vector<std::string> done;
+    std::string error;  // a part of the failure's text; "" for none
+  };
+  const Case cases[] = {
+      {{src + "/a.txt"}, {dest + "/a.txt"}, ""},
+      {{src + "/b.txt", src + "/missing", src + "/c.txt"}, {dest + "/b.txt"}, "(os error 2)"},
+      {{src + "/c.txt", src + "/pipe", src + "/d.txt"}, {dest + "/c.txt"}, "(os error 22)"},
+      // Nothing but what the clipboard holds is pasted: the whole batch is
+      // refused before anything is done.
+      {{src + "/d.txt", dir_ / "elsewhere.txt"}, {}, "not-on-clipboard"},
+      {{src + "/d.txt", src + "/a.txt"}, {dest + "/d.txt", dest + "/a (2).txt"}, ""},
+  };
+  for (const auto& c : cases) {
+    const auto [done, error] = batch_answer(paste(dest, c.only));
+    EXPECT_EQ(done, c.done) << c.only.front();
+    if (c.error.empty())
+      EXPECT_TRUE(error.is_null()) << error.dump();
+    else
+      EXPECT_NE(error.get<std::string>().find(c.error), std::string::npos) << error.dump();
+  }
+  std::vector<std::string> on_disk;
+  for (const auto& entry : std::filesystem::directory_iterator(dest))
+    on_disk.push_back(entry.path().filename().string());
+  std::sort(on_disk.begin(), on_disk.end());
+  EXPECT_EQ(on_disk, (std::vector<std::string>{"a (2).txt", "a.txt", "b.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(testing::read_file(dest + "/a (2).txt"), "a.txt");
+}
+
+TEST_F(FileClipboard, ACutInBatchesMovesOnlyTheBatchsItems) {
+  for (const char* name : {"a.txt", "b.txt"}) testing::write_file(dir_ / name, name);
+  std::filesystem::create_directory(dir_ / "dest");
+  auto owner =
+      xclip_offers("x-special/gnome-copied-files",
+                   "cut\nfile://" + dir_.path() + "/a.txt\nfile://" + dir_.path() + "/b.txt");
+  EXPECT_EQ(files()["cut"], true);
+  const platform::OrderedJson answer =
+      paste(dir_ / "dest", std::vector<std::string>{dir_ / "a.txt"});
+  ASSERT_EQ(answer["done"].size(), 1u) << answer.dump();
+  EXPECT_EQ(answer["done"][0]["to"], dir_ / "dest/a.txt");
+  EXPECT_EQ(answer["done"][0]["copied"], false);
+  EXPECT_TRUE(answer["error"].is_null());
+  EXPECT_FALSE(testing::exists(dir_ / "a.txt"));
+  EXPECT_TRUE(testing::exists(dir_ / "b.txt")) << "an item of no batch stays where it was";
+}
+
+TEST_F(FileClipboard, NoFilesOnTheClipboardListsNone) {
+  auto owner = xclip_offers("UTF8_STRING", "just words");
+  const platform::OrderedJson listed = files();
+  EXPECT_EQ(listed["cut"], false);
+  EXPECT_EQ(listed["paths"], platform::OrderedJson::array());
 }
 
 struct FormatCase {

@@ -8,6 +8,8 @@ import DeskPage from "./DeskPage.vue";
 import { GAME_MODULES, type GameLoader } from "./gameHost/gameModules";
 import { DESKTOP, deskInfo, host, settle } from "./testing/testHost";
 import { MAX_DRAWN_FENCES } from "./fences/drawnFences";
+import { ModelDisk } from "./testing/testModel";
+import { PROGRESS_AFTER_MS } from "./notices/notices";
 
 vi.mock("../platform", async () => (await import("./testing/testHost")).platformMock);
 
@@ -283,6 +285,70 @@ describe("DeskPage", () => {
       expect(host.callsOf("list_desktop")).toHaveLength(1);
       expect(w.find(`[data-path="${DESKTOP}/a.txt"]`).exists()).toBe(false);
       expect(tilePaths(w, "loose")).toEqual([`${DESKTOP}/b.txt`]);
+    },
+  );
+
+  it.each([true, false])(
+    "shows a long paste's count and stops it at Cancel after the batch under way (cut %s)",
+    async (cut) => {
+      // The stand-in host pastes over a model of the folders as the host
+      // does; each batch answers once the test lets it.
+      const SOURCE = "/home/ada/Downloads";
+      const names = Array.from({ length: 300 }, (_, i) => `f${String(i).padStart(3, "0")}.txt`);
+      const disk = new ModelDisk([DESKTOP, SOURCE]);
+      for (const name of names) disk.add(`${SOURCE}/${name}`);
+      disk.clipboard = { paths: names.map((n) => `${SOURCE}/${n}`), cut };
+      const waiting: (() => void)[] = [];
+      host.answers.set("list_desktop", () => disk.listing(DESKTOP));
+      host.answers.set("clipboard_files", () => disk.clipboardFiles());
+      host.answers.set(
+        "clipboard_paste",
+        ({ destDir, paths }) =>
+          new Promise((resolve) =>
+            waiting.push(() => resolve(disk.pastePartly(destDir as string, paths as string[]))),
+          ),
+      );
+      host.answers.set("move_items", ({ paths, destDir, exactName }) =>
+        disk.movePartly(paths as string[], destDir as string, exactName as string[]),
+      );
+      host.answers.set("trash_items", ({ paths }) => disk.trashPartly(paths as string[]));
+      const at = (folder: string) => names.filter((n) => disk.has(`${folder}/${n}`));
+      const w = await mountDesk();
+      const answerBatch = async () => {
+        waiting.shift()!();
+        await vi.advanceTimersByTimeAsync(0);
+      };
+      vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+      try {
+        window.dispatchEvent(
+          new KeyboardEvent("keydown", { key: "v", code: "KeyV", ctrlKey: true }),
+        );
+        await vi.advanceTimersByTimeAsync(PROGRESS_AFTER_MS - 1);
+        expect(w.find("[data-progress]").exists()).toBe(false);
+        await answerBatch();
+        await vi.advanceTimersByTimeAsync(1);
+        expect(w.get("[data-progress] .text").text()).toBe("Pasting 16 of 300 items…");
+        // The next batch is under way when the user cancels: it ends, and
+        // no other is sent.
+        expect(waiting).toHaveLength(1);
+        await w.get("[data-progress] button").trigger("click");
+        await answerBatch();
+        expect(waiting).toHaveLength(0);
+        const sent = host.callsOf("clipboard_paste").flatMap((a) => a.paths as string[]);
+        expect(sent).toEqual(names.slice(0, sent.length).map((n) => `${SOURCE}/${n}`));
+        expect(at(DESKTOP)).toEqual(names.slice(0, sent.length));
+        expect(at(SOURCE)).toEqual(cut ? names.slice(sent.length) : names);
+        expect(w.find("[data-progress]").exists()).toBe(false);
+        expect(w.get(".notices").text()).toContain(`${sent.length} items pasted`);
+        expect(w.findAll(".tile.selected")).toHaveLength(sent.length);
+        // Its Undo takes back just what was pasted.
+        await w.get(".notices button").trigger("click");
+        await vi.advanceTimersByTimeAsync(0);
+        expect(at(DESKTOP)).toEqual([]);
+        expect(at(SOURCE)).toEqual(names);
+      } finally {
+        vi.useRealTimers();
+      }
     },
   );
 

@@ -89,7 +89,13 @@ describe("hostApi", () => {
       "clipboard_copy",
       { paths: ["/a"], cut: true },
     ],
-    ["clipboardPaste", () => hostApi.clipboardPaste("/d"), "clipboard_paste", { destDir: "/d" }],
+    [
+      "clipboardPaste",
+      () => hostApi.clipboardPaste("/d", ["/a"]),
+      "clipboard_paste",
+      { destDir: "/d", paths: ["/a"] },
+    ],
+    ["clipboardFiles", () => hostApi.clipboardFiles(), "clipboard_files", {}],
     [
       "createFolder",
       () => hostApi.createFolder("/d", "New"),
@@ -134,9 +140,9 @@ describe("hostApi", () => {
   });
 
   it("passes the host's answer through unchanged", async () => {
-    const answer = [{ from: "/a", to: "/d/a", copied: false }];
+    const answer = { done: [{ from: "/a", to: "/d/a", copied: false }], error: null };
     invokeMock.mockResolvedValue(answer);
-    await expect(hostApi.clipboardPaste("/d")).resolves.toBe(answer);
+    await expect(hostApi.clipboardPaste("/d", ["/a"])).resolves.toBe(answer);
   });
 
   it("fails with the command's error text", async () => {

@@ -1,6 +1,7 @@
 import { invoke } from "../platform";
 import type { Partly } from "./batches";
 import type {
+  ClipboardFiles,
   DeskBackdrop,
   DeskCover,
   DeskInfo,
@@ -77,7 +78,17 @@ export const hostApi = {
   clipboardCopy: (paths: readonly string[], cut: boolean): Promise<boolean> =>
     invoke("clipboard_copy", { paths, cut }),
 
-  clipboardPaste: (destDir: string): Promise<MovedItem[]> => invoke("clipboard_paste", { destDir }),
+  /** The files a paste would take, in the clipboard's order; none when it holds no files. */
+  clipboardFiles: (): Promise<ClipboardFiles> => invoke("clipboard_files", {}),
+
+  /**
+   * Pastes `paths`, some of the clipboard's files, into the folder: moved
+   * after a cut, copied after a copy. Like a move it answers what it did
+   * before an item failed; a path the clipboard no longer holds fails the
+   * call before anything is done ("not-on-clipboard").
+   */
+  clipboardPaste: (destDir: string, paths: readonly string[]): Promise<Partly<MovedItem>> =>
+    invoke("clipboard_paste", { destDir, paths }),
 
   createFolder: (dir: string, name: string): Promise<string> =>
     invoke("create_folder", { dir, name }),

@@ -2,6 +2,7 @@
 // commands and documents to translations, theme, placement and search.
 
 export type {
+  ClipboardFiles,
   DeskBackdrop,
   DeskCover,
   DeskInfo,

@@ -85,6 +85,12 @@ export interface MovedItem {
   copied: boolean;
 }
 
+/** The files on the clipboard, and whether they were cut (a paste moves them) or copied. */
+export interface ClipboardFiles {
+  cut: boolean;
+  paths: string[];
+}
+
 /** Payload of "doc-changed". */
 export interface DocChange {
   name: string;

@@ -183,6 +183,13 @@ std::optional<std::string> ArgumentReader::optional_path(std::string_view key) {
   return value;
 }
 
+std::optional<std::vector<std::string>> ArgumentReader::optional_paths(std::string_view key) {
+  auto values = optional_texts(key);
+  for (size_t i = 0; values && i < values->size() && ok(); ++i)
+    check_path(key, (*values)[i], " at index " + std::to_string(i));
+  return values;
+}
+
 platform::Window* ArgumentReader::calling_window() {
   if (error_) return nullptr;
   platform::Window* window = find_window_ ? find_window_(label_) : nullptr;

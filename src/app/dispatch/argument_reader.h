@@ -44,6 +44,7 @@ class ArgumentReader {
   std::string path(std::string_view key, bool empty_names_nothing = false);
   std::vector<std::string> paths(std::string_view key, bool empty_names_nothing = false);
   std::optional<std::string> optional_path(std::string_view key);
+  std::optional<std::vector<std::string>> optional_paths(std::string_view key);
 
   // Absent when the key is missing or null; any other value must be of the
   // kind.

@@ -50,6 +50,7 @@ std::optional<Command> find_command(std::string_view name) {
     case 15:
       return match(name, {{"set_tray_locale", Command::set_tray_locale},
                           {"clipboard_paste", Command::clipboard_paste},
+                          {"clipboard_files", Command::clipboard_files},
                           {"rename_launcher", Command::rename_launcher},
                           {"set_desk_opaque", Command::set_desk_opaque}});
     case 17:
@@ -67,7 +68,7 @@ std::optional<Command> find_command(std::string_view name) {
 
 std::string_view command_name(Command command) {
   // In the order of the enumeration.
-  static constexpr std::array<std::string_view, 27> kNames = {
+  static constexpr std::array<std::string_view, 28> kNames = {
       "doc_get",
       "doc_set",
       "os_locale",
@@ -82,6 +83,7 @@ std::string_view command_name(Command command) {
       "shell_menu",
       "clipboard_copy",
       "clipboard_paste",
+      "clipboard_files",
       "start_native_drag",
       "get_folders",
       "list_desktop",

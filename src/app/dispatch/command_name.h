@@ -20,6 +20,7 @@ enum class Command {
   shell_menu,
   clipboard_copy,
   clipboard_paste,
+  clipboard_files,
   start_native_drag,
   get_folders,
   list_desktop,

@@ -110,10 +110,14 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     }
     case Command::clipboard_paste: {
       auto dest_dir = in.path("destDir");
+      auto only = in.optional_paths("paths");
       return hand_over(in, std::move(responder), [&](auto later) {
-        shell::clipboard_paste(app, std::move(dest_dir), std::move(later));
+        shell::clipboard_paste(app, std::move(dest_dir), std::move(only), std::move(later));
       });
     }
+    case Command::clipboard_files:
+      return hand_over(in, std::move(responder),
+                       [&](auto later) { shell::clipboard_files(app, std::move(later)); });
     case Command::start_native_drag: {
       auto* window = in.calling_window();
       auto paths = in.paths("paths");

@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { i18n, translate } from "../../shared";
 import { groupFence } from "../../shared/testFixtures";
 import { copySelection, pasteClipboard, trashSelection } from "./fileActions";
+import { undoLast } from "./undo";
 import { errorText } from "../notices/notices";
 import { createSelectionState, setSelection } from "../pointer/selection";
 import { DESKTOP, INJECTED, ModelDisk, modelDesk } from "../testing/testModel";
@@ -91,7 +92,7 @@ describe("paste", () => {
     expect(desk.layout.value.loose).toEqual({ [`${DESKTOP}/w.txt`]: { m: 0, x: 4, y: 4 } });
   });
 
-  it("that fails part-way shows the failure and lets go of places of items moved away", async () => {
+  it("that fails part-way keeps what was pasted, undoable, and lets go of places of items moved away", async () => {
     const { desk, state, d } = setup();
     desk.layout.value.loose[`${DESKTOP}/a.txt`] = { m: 0, x: 4, y: 4 };
     desk.layout.value.loose[`${DESKTOP}/b.txt`] = { m: 0, x: 8, y: 8 };
@@ -101,9 +102,14 @@ describe("paste", () => {
     state.activeContainer = "p";
     await pasteClipboard(desk.access, state);
     expect(d.has(`${WORK}/sub/a.txt`)).toBe(true);
+    expect(d.has(`${DESKTOP}/b.txt`)).toBe(true);
     expect(desk.layout.value.loose).toEqual({ [`${DESKTOP}/b.txt`]: { m: 0, x: 8, y: 8 } });
-    expect(desk.notices.texts).toEqual([errorText(INJECTED)]);
-    expect(desk.undo).toEqual([]);
+    expect(desk.notices.texts).toEqual(["1 items pasted", errorText(INJECTED)]);
+    expect(desk.undo).toMatchObject([
+      { kind: "move", moves: [{ from: `${DESKTOP}/a.txt`, to: `${WORK}/sub/a.txt` }] },
+    ]);
+    await undoLast(desk.access, () => desk.undo.pop());
+    expect(d.has(`${DESKTOP}/a.txt`) && !d.has(`${WORK}/sub/a.txt`)).toBe(true);
   });
 
   it.each([
@@ -117,6 +123,90 @@ describe("paste", () => {
     expect(d.has(`${WORK}/w.txt`)).toBe(true);
     expect(desk.undo).toEqual([]);
     expect(desk.notices.texts).toEqual([]);
+  });
+});
+
+describe("a big paste", () => {
+  const names = Array.from({ length: 300 }, (_, i) => `f${i}.txt`);
+  const sources = names.map((n) => `${DOWNLOADS}/${n}`);
+
+  function bigSetup(cut: boolean) {
+    const all = setup();
+    for (const path of sources) all.d.add(path);
+    all.d.clipboard = { paths: [...sources], cut };
+    return all;
+  }
+  const at = (d: ModelDisk, folder: string) => names.filter((n) => d.has(`${folder}/${n}`));
+
+  it.each([false, true])(
+    "goes to the host in batches, and its undo takes back each item (cut %s)",
+    async (cut) => {
+      const { desk, state, d } = bigSetup(cut);
+      await pasteClipboard(desk.access, state);
+      expect(at(d, DESKTOP)).toEqual(names);
+      expect(at(d, DOWNLOADS)).toEqual(cut ? [] : names);
+      expect(d.calls).toBeLessThan(10);
+      expect(desk.notices.texts).toEqual(["300 items pasted"]);
+      expect(state.selection.size).toBe(300);
+      await undoLast(desk.access, () => desk.undo.pop());
+      expect(at(d, DESKTOP)).toEqual([]);
+      expect(at(d, DOWNLOADS)).toEqual(names);
+    },
+  );
+
+  it.each([false, true])(
+    "stops at a cancel after the batch under way: what was done is reported and undoable, the rest stays (cut %s)",
+    async (cut) => {
+      const { desk, state, d } = bigSetup(cut);
+      desk.notices.cancelAfter = 1;
+      await pasteClipboard(desk.access, state);
+      const pasted = at(d, DESKTOP);
+      expect(pasted.length).toBeGreaterThan(0);
+      expect(pasted.length).toBeLessThan(names.length);
+      expect(pasted).toEqual(names.slice(0, pasted.length));
+      // A cut's originals of the items not reached stay where they were.
+      expect(at(d, DOWNLOADS)).toEqual(cut ? names.slice(pasted.length) : names);
+      expect(desk.notices.texts).toEqual([`${pasted.length} items pasted`]);
+      expect([...state.selection]).toEqual(pasted.map((n) => `${DESKTOP}/${n}`));
+      await undoLast(desk.access, () => desk.undo.pop());
+      expect(at(d, DESKTOP)).toEqual([]);
+      expect(at(d, DOWNLOADS)).toEqual(names);
+    },
+  );
+
+  it.each([
+    {
+      what: "an item that fails",
+      between: (d: ModelDisk) => {
+        let steps = 0;
+        d.failNext = () => ++steps === 101;
+      },
+      error: INJECTED,
+    },
+    {
+      what: "a clipboard another program took meanwhile",
+      between: (d: ModelDisk) => {
+        const host = d.pastePartly.bind(d);
+        d.pastePartly = (dest, paths) => {
+          const answer = host(dest, paths);
+          d.clipboard = { paths: [`${WORK}/w.txt`], cut: false };
+          return answer;
+        };
+      },
+      error: "not-on-clipboard",
+    },
+  ])("stopped by $what keeps exactly what the host did", async ({ between, error }) => {
+    const { desk, state, d } = bigSetup(false);
+    between(d);
+    await pasteClipboard(desk.access, state);
+    d.failNext = () => false;
+    const pasted = at(d, DESKTOP);
+    expect(pasted).toEqual(names.slice(0, pasted.length));
+    expect(pasted.length).toBeGreaterThan(0);
+    expect(pasted.length).toBeLessThan(names.length);
+    expect(desk.notices.texts).toEqual([`${pasted.length} items pasted`, errorText(error)]);
+    expect((desk.undo.at(-1) as { moves: unknown[] }).moves).toHaveLength(pasted.length);
+    expect(d.has(`${DESKTOP}/w.txt`)).toBe(false);
   });
 });
 

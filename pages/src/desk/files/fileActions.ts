@@ -1,8 +1,8 @@
-import { renameInLayout, translate, type MovedItem } from "../../shared";
+import { renameInLayout, translate } from "../../shared";
 import type { DeskAccess } from "../state/deskAccess";
 import { dropGonePlaces, forgetPaths, memberIndex } from "./layoutEdits";
 import { setSelection, type SelectionState } from "../pointer/selection";
-import { endedEarly, trashInBatches } from "./inBatches";
+import { endedEarly, pasteInBatches, trashInBatches } from "./inBatches";
 
 function selectedFiles(state: SelectionState): string[] {
   return [...state.selection].filter((p) => !p.startsWith("::"));
@@ -34,7 +34,10 @@ function pasteFolder(a: DeskAccess, state: SelectionState, desktop: string): str
 
 /**
  * Ctrl+V: the clipboard's files into the active portal's folder or the
- * Desktop folder; with a group fence active they also join that fence.
+ * Desktop folder; with a group fence active they also join that fence. They
+ * go to the host in batches: a failure or a cancel part-way keeps exactly
+ * what the host reported done, with its undo entry, and what it did not
+ * reach stays where it was (a cut's originals included).
  */
 export async function pasteClipboard(a: DeskAccess, state: SelectionState): Promise<void> {
   const known = a.knownFolders();
@@ -42,45 +45,49 @@ export async function pasteClipboard(a: DeskAccess, state: SelectionState): Prom
   const dest = pasteFolder(a, state, known.desktop);
   const active = state.activeContainer;
   const before = a.layout.snapshot();
-  let moves: MovedItem[];
+  let paths: string[];
   try {
-    moves = await a.host.clipboardPaste(dest);
+    ({ paths } = await a.host.clipboardFiles());
   } catch (error) {
     a.notices.showError(error);
-    // A paste that failed part-way has left what it did on disk without
-    // saying what: the desktop is listed again, and places of items that a
-    // cut moved away are let go, so the layout names what is there.
+    return;
+  }
+  if (paths.length === 0) return;
+  const result = await pasteInBatches(a, paths, dest);
+  const moves = result.done;
+  const failed = "error" in result;
+  if (moves.length > 0) {
+    a.leftDesktop(moves.filter((m) => !m.copied).map((m) => m.from));
+    a.layout.update((layout) => {
+      // A moved item keeps its place under its new path; a copied one leaves
+      // its source where it was.
+      for (const m of moves) if (!m.copied) renameInLayout(layout, m.from, m.to);
+      const fence = layout.fences.find((f) => f.id === active);
+      if (fence?.kind === "group") {
+        for (const m of moves) if (memberIndex(fence.items, m.to) < 0) fence.items.push(m.to);
+      }
+    });
+    a.pushUndo({ kind: "move", moves, before });
+  }
+  if (moves.length > 0 || failed) {
     try {
       await a.reloadDesktop();
-      a.layout.update((layout) => dropGonePlaces(layout, a.desktopItems()));
-    } catch {
-      // The listing stays as it was; the next change lists it again.
+      // A failed item may have left part of a folder's copy: it is listed
+      // again with the rest, and the layout names only what is there.
+      if (failed) a.layout.update((layout) => dropGonePlaces(layout, a.desktopItems()));
+      if (moves.length > 0) {
+        setSelection(
+          state,
+          moves.map((m) => m.to),
+        );
+        a.notices.showToast(translate("toast.pasted", { n: moves.length }), true);
+      }
+    } catch (error) {
+      // A failed paste says why it stopped, not that the listing failed too.
+      if (!failed) a.notices.showError(error);
     }
-    return;
   }
-  if (moves.length === 0) return;
-  a.leftDesktop(moves.filter((m) => !m.copied).map((m) => m.from));
-  a.layout.update((layout) => {
-    // A moved item keeps its place under its new path; a copied one leaves
-    // its source where it was.
-    for (const m of moves) if (!m.copied) renameInLayout(layout, m.from, m.to);
-    const fence = layout.fences.find((f) => f.id === active);
-    if (fence?.kind === "group") {
-      for (const m of moves) if (memberIndex(fence.items, m.to) < 0) fence.items.push(m.to);
-    }
-  });
-  a.pushUndo({ kind: "move", moves, before });
-  try {
-    await a.reloadDesktop();
-  } catch (error) {
-    a.notices.showError(error);
-    return;
-  }
-  setSelection(
-    state,
-    moves.map((m) => m.to),
-  );
-  a.notices.showToast(translate("toast.pasted", { n: moves.length }), true);
+  if (failed) a.notices.showError(result.error);
 }
 
 /** Delete: the selected files to the Recycle Bin. No undo entry: they lie in the Bin. */

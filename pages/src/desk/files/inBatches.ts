@@ -16,7 +16,10 @@ export function endedEarly(run: Batched<unknown>): boolean {
   return "error" in run || run.cancelled === true;
 }
 
-type Actor = { host: Pick<FileHost, "move" | "trash">; notices: Pick<Notices, "track"> };
+type Actor = {
+  host: Pick<FileHost, "move" | "trash" | "clipboardPaste">;
+  notices: Pick<Notices, "track">;
+};
 
 /** Runs `items` in batches under one progress notice of `key`. */
 export async function tracked<T, R>(
@@ -50,4 +53,13 @@ export function moveInBatches(
 /** Sends the items to the Recycle Bin, in order; stops at the first failure or a cancel. */
 export function trashInBatches(a: Actor, paths: readonly string[]): Promise<Batched<string>> {
   return tracked(a, "progress.trashing", paths, (batch) => a.host.trash(batch));
+}
+
+/** Pastes the clipboard's `paths` into the folder, in order; stops at the first failure or a cancel. */
+export function pasteInBatches(
+  a: Actor,
+  paths: readonly string[],
+  destDir: string,
+): Promise<Batched<MovedItem>> {
+  return tracked(a, "progress.pasting", paths, (batch) => a.host.clipboardPaste(destDir, batch));
 }

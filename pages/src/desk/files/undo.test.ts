@@ -117,12 +117,11 @@ describe("undo", () => {
     m.disk.failNext = () => ++steps === 2;
     await undo(m);
     // Newest first: notes.txt went back, report.pdf's move back failed.
+    // Back in its portal's folder, notes.txt has no place on the desk, as
+    // before the drop.
     expect(m.disk.has(`${PORTAL}/notes.txt`)).toBe(true);
     expect(m.disk.has(`${DESKTOP}/report.pdf`)).toBe(true);
-    expect(Object.keys(m.layout.value.loose)).toEqual([
-      `${DESKTOP}/report.pdf`,
-      `${PORTAL}/notes.txt`,
-    ]);
+    expect(Object.keys(m.layout.value.loose)).toEqual([`${DESKTOP}/report.pdf`]);
     expect(m.notices.texts.at(-1)).toBe(errorText(INJECTED));
     expect(m.undo).toEqual([]);
   });

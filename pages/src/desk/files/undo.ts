@@ -3,13 +3,14 @@ import {
   parentDir,
   renameInLayout,
   translate,
+  type KnownFolders,
   type LayoutDoc,
   type MovedItem,
 } from "../../shared";
 import type { DeskAccess } from "../state/deskAccess";
 import type { UndoEntry } from "../state/deskState";
 import { tracked } from "./inBatches";
-import { dropGonePlaces, forgetPaths } from "./layoutEdits";
+import { dropGonePlaces, forgetPaths, isOnDesktopFolder } from "./layoutEdits";
 
 /** How many steps back the desk remembers. */
 export const UNDO_DEPTH = 50;
@@ -25,10 +26,21 @@ type MoveEntry = Extract<UndoEntry, { kind: "move" }>;
 /** What taking back one moved or copied item did. */
 type Reverted = { copy: string } | { moved: string; back: string };
 
-function followReverted(layout: LayoutDoc, reverted: readonly Reverted[]): LayoutDoc {
+function followReverted(
+  layout: LayoutDoc,
+  reverted: readonly Reverted[],
+  known: KnownFolders | null,
+): LayoutDoc {
   for (const r of reverted) {
-    if ("copy" in r) forgetPaths(layout, [r.copy]);
-    else renameInLayout(layout, r.moved, r.back);
+    if ("copy" in r) {
+      forgetPaths(layout, [r.copy]);
+      continue;
+    }
+    renameInLayout(layout, r.moved, r.back);
+    // Back in a folder off the desk, the item has no place on it, as before
+    // the move: a place kept under its path there would outlive the item
+    // once that folder moves.
+    if (!isOnDesktopFolder(r.back, known)) delete layout.loose[r.back];
   }
   return layout;
 }
@@ -88,7 +100,7 @@ async function undoMove(
   );
   const reverted = run.done;
   if ("error" in run || run.cancelled) {
-    a.layout.update((layout) => followReverted(layout, reverted));
+    a.layout.update((layout) => followReverted(layout, reverted, a.knownFolders()));
     if ("error" in run) throw run.error;
     const taken = new Set(reverted.map((r) => ("copy" in r ? r.copy : r.moved)));
     throw new UndoStopped(

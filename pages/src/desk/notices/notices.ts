@@ -13,7 +13,8 @@ export const NOTICE_UNDO_MS = 6000;
 export const PROGRESS_AFTER_MS = 1000;
 
 /** What a file action over many items says of its progress, and asks of the user. */
-export type ProgressKey = "progress.moving" | "progress.trashing" | "progress.undoing";
+export type ProgressKey =
+  "progress.moving" | "progress.trashing" | "progress.pasting" | "progress.undoing";
 
 /** One file action's progress notice, shown once the action has lasted a second. */
 export interface Progress {

@@ -19,6 +19,7 @@ export type FileHost = Pick<
   | "rename"
   | "renameLauncher"
   | "clipboardCopy"
+  | "clipboardFiles"
   | "clipboardPaste"
   | "cursorOverForeign"
   | "startNativeDrag"

@@ -129,7 +129,8 @@ export const platformMock = {
     host.calls.push({ command, args: plain(args) });
     const answer = host.answers.get(command) ?? defaults[command];
     if (!answer) throw `unknown command ${command}`;
-    return plain(answer(args));
+    // An answer may come later, as the host's does to a long command.
+    return plain(await answer(args));
   },
   pickFolder: (options: Record<string, unknown> = {}) =>
     platformMock.invoke("dialog:open", options) as Promise<string | null>,

@@ -57,7 +57,7 @@ export class ModelDisk {
   /** Decides, before each single step of a host command, whether it fails. */
   failNext: () => boolean = () => false;
   nextId = 1;
-  /** How many move and Trash commands the host was sent. */
+  /** How many move, Trash and paste commands the host was sent. */
   calls = 0;
 
   constructor(folders: readonly string[] = [DESKTOP]) {
@@ -154,13 +154,6 @@ export class ModelDisk {
     return { done, error: null };
   }
 
-  /** The same, all or nothing in its answer, as the clipboard's paste uses it. */
-  move(paths: readonly string[], destDir: string, exact: readonly string[] = []): MovedItem[] {
-    const { done, error } = this.movePartly(paths, destDir, exact);
-    if (error !== null) throw error;
-    return done;
-  }
-
   /** Sends the items to the Recycle Bin: what went, and the failure that stopped it. */
   trashPartly(paths: readonly string[]): Partly<string> {
     const done: string[] = [];
@@ -189,21 +182,37 @@ export class ModelDisk {
     }
   }
 
-  paste(destDir: string): MovedItem[] {
-    if (!this.clipboard) return [];
-    const { paths, cut } = this.clipboard;
-    if (cut) return this.move(paths, destDir);
-    if (!this.items.get(destDir)?.dir) throw "not-a-folder";
+  /** What a paste would take. */
+  clipboardFiles(): { cut: boolean; paths: string[] } {
+    return this.clipboard
+      ? { ...this.clipboard, paths: [...this.clipboard.paths] }
+      : { cut: false, paths: [] };
+  }
+
+  /**
+   * One batch of a paste, as the host pastes it: only paths the clipboard
+   * holds (else nothing is done), moved after a cut, copied under free names
+   * after a copy; what it did, and the failure that stopped it.
+   */
+  pastePartly(destDir: string, paths: readonly string[]): Partly<MovedItem> {
+    const { cut, paths: held } = this.clipboardFiles();
+    if (paths.some((p) => !held.includes(p))) return { done: [], error: "not-on-clipboard" };
+    if (cut) return this.movePartly(paths, destDir);
     const done: MovedItem[] = [];
-    for (const source of paths) {
-      if (this.items.get(source)?.dir && within(destDir, source)) continue;
-      this.step();
-      if (!this.has(source)) throw "No such file or directory (os error 2)";
-      const target = this.free(destDir, nameOf(source));
-      this.relocate(source, target, true);
-      done.push({ from: source, to: target, copied: true });
+    try {
+      if (!this.items.get(destDir)?.dir) throw "not-a-folder";
+      for (const source of paths) {
+        if (this.items.get(source)?.dir && within(destDir, source)) continue;
+        this.step();
+        if (!this.has(source)) throw "No such file or directory (os error 2)";
+        const target = this.free(destDir, nameOf(source));
+        this.relocate(source, target, true);
+        done.push({ from: source, to: target, copied: true });
+      }
+    } catch (error) {
+      return { done, error: String(error) };
     }
-    return done;
+    return { done, error: null };
   }
 }
 
@@ -251,7 +260,9 @@ export function modelHost(disk: ModelDisk): FileHost {
         disk.clipboard = { paths: paths.filter((p) => !p.startsWith("::")), cut };
         return true;
       }),
-    clipboardPaste: (destDir) => later(() => disk.paste(destDir)),
+    clipboardFiles: () => later(() => disk.clipboardFiles()),
+    clipboardPaste: (destDir, paths) =>
+      later(() => (disk.calls++, disk.pastePartly(destDir, paths))),
     cursorOverForeign: vi.fn(async () => false),
     startNativeDrag: vi.fn(async () => null),
   };

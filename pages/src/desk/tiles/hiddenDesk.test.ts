@@ -39,16 +39,22 @@ async function pressItemKeys(): Promise<void> {
 }
 
 const itemCommands = () =>
-  ["trash_items", "clipboard_copy", "clipboard_paste", "open_item", "move_items"].flatMap((c) =>
-    host.callsOf(c).map((args) => ({ c, args })),
-  );
+  [
+    "trash_items",
+    "clipboard_copy",
+    "clipboard_files",
+    "clipboard_paste",
+    "open_item",
+    "move_items",
+  ].flatMap((c) => host.callsOf(c).map((args) => ({ c, args })));
 const layoutDoc = () => host.documents.get("layout") as LayoutDoc;
 const menuItem = (w: VueWrapper, label: string) =>
   w.findAll('[role="menuitem"]').find((b) => b.find(".label").text() === label)!;
 
 beforeEach(() => {
   host.reset();
-  host.answers.set("clipboard_paste", () => []);
+  host.answers.set("clipboard_files", () => ({ cut: false, paths: [] }));
+  host.answers.set("clipboard_paste", () => ({ done: [], error: null }));
   host.answers.set("clipboard_copy", () => null);
   // The host's answer to a batch: every item done, no failure.
   host.answers.set("trash_items", (args) => ({

@@ -55,7 +55,7 @@ const KEYS = [
     "nameInvalid",
     "undoStopped",
   ].map((k) => `toast.${k}`),
-  ...["moving", "trashing", "undoing"].map((k) => `progress.${k}`),
+  ...["moving", "trashing", "pasting", "undoing"].map((k) => `progress.${k}`),
   ...[
     "menu",
     "pattern",
@@ -211,7 +211,7 @@ const FIXED: [key: string, sv: string, en: string][] = [
 
 describe("dictionaries", () => {
   it("hold exactly the page text keys, the same in both languages", () => {
-    expect(new Set(KEYS).size).toBe(138);
+    expect(new Set(KEYS).size).toBe(139);
     expect(Object.keys(sv).sort()).toEqual([...KEYS].sort());
     expect(Object.keys(en).sort()).toEqual([...KEYS].sort());
   });

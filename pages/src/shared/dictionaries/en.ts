@@ -72,6 +72,7 @@ export const en: Readonly<Record<TranslationKey, string>> = {
   "toast.undoStopped": "Undo stopped: {n} items taken back; Undo again takes back the rest",
   "progress.moving": "Moving {done} of {n} items…",
   "progress.trashing": "Moving {done} of {n} items to the Trash…",
+  "progress.pasting": "Pasting {done} of {n} items…",
   "progress.undoing": "Undoing: {done} of {n} items…",
 
   "rule.menu": "Rule for new files",

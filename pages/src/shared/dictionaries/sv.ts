@@ -73,6 +73,7 @@ export const sv = {
   "toast.undoStopped": "Ångra avbröts: {n} objekt återställdes; ångra igen för resten",
   "progress.moving": "Flyttar {done} av {n} objekt…",
   "progress.trashing": "Flyttar {done} av {n} objekt till papperskorgen…",
+  "progress.pasting": "Klistrar in {done} av {n} objekt…",
   "progress.undoing": "Ångrar: {done} av {n} objekt…",
 
   "rule.menu": "Regel för nya filer",
