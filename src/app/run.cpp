@@ -14,6 +14,7 @@
 #include "platform/os/process_end.h"
 #include "shell/desk_backdrop.h"
 #include "shell/icon_scheme.h"
+#include "shell/paste_list.h"
 
 namespace corvastel::app {
 
@@ -29,6 +30,8 @@ void run(platform::LaunchCommand launch) {
   builder.state.push_back([](platform::App& app) { register_app_state(app.states()); });
   builder.state.push_back([backdrop](platform::App& app) { app.states().manage(backdrop); });
   builder.state.push_back([given](platform::App& app) { app.states().manage(given); });
+  builder.state.push_back(
+      [](platform::App& app) { app.states().manage(std::make_shared<shell::PasteList>()); });
   builder.command_handler = [](platform::App& app, platform::Invocation invocation) {
     return dispatch::dispatch_command(app, std::move(invocation));
   };

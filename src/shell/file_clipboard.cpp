@@ -2,7 +2,6 @@
 // file managers use, so each side pastes what the other cut or copied.
 #include <chrono>
 #include <memory>
-#include <set>
 #include <string_view>
 
 #include "files/partly_json.h"
@@ -11,6 +10,7 @@
 #include "platform/runtime/app.h"
 #include "shell/clipboard_formats.h"
 #include "shell/paste_copies.h"
+#include "shell/paste_list.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_items.h"
 
@@ -65,7 +65,7 @@ void read_pasteable(Clock::time_point deadline, std::function<void(Pasteable)> d
   });
 }
 
-// A batch named a path that the clipboard no longer holds.
+// A batch named a path that the list read when its paste began did not hold.
 constexpr std::string_view kNotOnClipboard = "not-on-clipboard";
 
 template <class T>
@@ -93,37 +93,38 @@ platform::CommandResult clipboard_copy(platform::App&, std::vector<std::string> 
   return platform::OrderedJson(taken);
 }
 
-void clipboard_files(platform::App&, std::shared_ptr<platform::Responder> responder) {
-  read_pasteable(Clock::now() + kPasteWait, [responder = std::move(responder)](Pasteable files) {
-    platform::OrderedJson out = platform::OrderedJson::object();
-    out["cut"] = files.cut;
-    out["paths"] = std::move(files.paths);
-    responder->resolve(std::move(out));
-  });
+void clipboard_files(platform::App&, PasteList& list,
+                     std::shared_ptr<platform::Responder> responder) {
+  // The list lives as long as the application, which outlives every reply.
+  read_pasteable(Clock::now() + kPasteWait,
+                 [&list, responder = std::move(responder)](Pasteable files) {
+                   list.begin(files.cut, files.paths);
+                   platform::OrderedJson out = platform::OrderedJson::object();
+                   out["cut"] = files.cut;
+                   out["paths"] = std::move(files.paths);
+                   responder->resolve(std::move(out));
+                 });
 }
 
 void clipboard_paste(platform::App&, std::string dest_dir,
-                     std::optional<std::vector<std::string>> only,
                      std::shared_ptr<platform::Responder> responder) {
-  read_pasteable(Clock::now() + kPasteWait, [dest_dir = std::move(dest_dir), only = std::move(only),
+  read_pasteable(Clock::now() + kPasteWait, [dest_dir = std::move(dest_dir),
                                              responder = std::move(responder)](Pasteable files) {
-    if (!only) {
-      if (files.paths.empty()) return responder->resolve(platform::OrderedJson::array());
-      if (files.cut) return responder->respond(to_result(files::move_paths(files.paths, dest_dir)));
-      return responder->respond(to_result(paste_copies(files.paths, dest_dir)));
-    }
-    // A batch of a paste: only what the clipboard holds may be pasted, so a
-    // page can move or copy nothing else this way.
-    const std::set<std::string> held(files.paths.begin(), files.paths.end());
-    for (const auto& path : *only) {
-      if (!held.contains(path))
-        return responder->resolve(files::partly_json(platform::OrderedJson::array(),
-                                                     files::Failure{std::string(kNotOnClipboard)}));
-    }
-    const auto report = files.cut ? files::move_paths_partly(*only, dest_dir)
-                                  : paste_copies_partly(*only, dest_dir);
-    responder->resolve(files::partly_json(files::to_json(report.done), report.failure));
+    if (files.paths.empty()) return responder->resolve(platform::OrderedJson::array());
+    if (files.cut) return responder->respond(to_result(files::move_paths(files.paths, dest_dir)));
+    responder->respond(to_result(paste_copies(files.paths, dest_dir)));
   });
+}
+
+platform::CommandResult paste_batch(platform::App&, const PasteList& list, std::string dest_dir,
+                                    std::vector<std::string> paths) {
+  const auto cut = list.cut_if_held(paths);
+  if (!cut)
+    return files::partly_json(platform::OrderedJson::array(),
+                              files::Failure{std::string(kNotOnClipboard)});
+  const auto report =
+      *cut ? files::move_paths_partly(paths, dest_dir) : paste_copies_partly(paths, dest_dir);
+  return files::partly_json(files::to_json(report.done), report.failure);
 }
 
 }  // namespace corvastel::shell

@@ -69,7 +69,7 @@ void run_choice(platform::App& app, std::string_view id, const std::vector<std::
   } else if (verb == verb::kProperties) {
     open_item_now(items.empty() ? folder : items.front(), std::string(verb::kProperties));
   } else if (verb == verb::kPaste) {
-    clipboard_paste(app, folder, std::nullopt, std::make_shared<Unheard>());
+    clipboard_paste(app, folder, std::make_shared<Unheard>());
   } else if (verb == verb::kNewFolder) {
     // Numbered when the name is taken, never over an existing item. A folder
     // that refuses it (read-only, gone) keeps what it holds; the menu answers

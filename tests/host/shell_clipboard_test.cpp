@@ -13,6 +13,7 @@
 
 #include "platform/runtime/app.h"
 #include "shell/clipboard_formats.h"
+#include "shell/paste_list.h"
 #include "shell/shell_commands.h"
 #include "support/capturing_responder.h"
 #include "support/child_process.h"
@@ -63,18 +64,21 @@ class FileClipboard : public ::testing::Test {
     return std::move(*child);
   }
 
-  // The whole clipboard, or with `only` one batch of it.
-  platform::OrderedJson paste(const std::string& dest,
-                              std::optional<std::vector<std::string>> only = std::nullopt) {
+  platform::OrderedJson paste(const std::string& dest) {
     auto responder = std::make_shared<CapturingResponder>();
-    shell::clipboard_paste(*app_, dest, std::move(only), responder);
+    shell::clipboard_paste(*app_, dest, responder);
     return answer(*responder);
   }
 
+  // A paste in batches: the list read once, then a batch at a time.
   platform::OrderedJson files() {
     auto responder = std::make_shared<CapturingResponder>();
-    shell::clipboard_files(*app_, responder);
+    shell::clipboard_files(*app_, list_, responder);
     return answer(*responder);
+  }
+
+  platform::OrderedJson batch(const std::string& dest, std::vector<std::string> paths) {
+    return std::get<platform::OrderedJson>(shell::paste_batch(*app_, list_, dest, paths));
   }
 
   platform::OrderedJson answer(CapturingResponder& responder) {
@@ -87,6 +91,7 @@ class FileClipboard : public ::testing::Test {
   std::unique_ptr<testing::DisplayLock> lock_;
   TempDir dir_;
   int offers_ = 0;
+  shell::PasteList list_;
 };
 
 TEST_F(FileClipboard, WhatWeCutIsReadAsCutFollowedByTheAddresses) {
@@ -223,6 +228,10 @@ TEST_F(FileClipboard, APasteInBatchesReportsEachItemAndStopsAtTheFirstFailure) {
   auto owner = xclip_offers("x-special/gnome-copied-files", list);
 
   const platform::OrderedJson listed = files();
+  // The batches paste from the list read when the paste began: the owner
+  // may go (or offer the list only once) meanwhile.
+  owner.kill();
+  owner.wait_for_exit(std::chrono::seconds(10));
   EXPECT_EQ(listed["cut"], false);
   EXPECT_EQ(listed["paths"],
             platform::OrderedJson::array({src + "/a.txt", src + "/b.txt", src + "/missing",
@@ -239,13 +248,13 @@ TEST_F(FileClipboard, APasteInBatchesReportsEachItemAndStopsAtTheFirstFailure) {
       {{src + "/a.txt"}, {dest + "/a.txt"}, ""},
       {{src + "/b.txt", src + "/missing", src + "/c.txt"}, {dest + "/b.txt"}, "(os error 2)"},
       {{src + "/c.txt", src + "/pipe", src + "/d.txt"}, {dest + "/c.txt"}, "(os error 22)"},
-      // Nothing but what the clipboard holds is pasted: the whole batch is
+      // Nothing but what the clipboard held is pasted: the whole batch is
       // refused before anything is done.
       {{src + "/d.txt", dir_ / "elsewhere.txt"}, {}, "not-on-clipboard"},
       {{src + "/d.txt", src + "/a.txt"}, {dest + "/d.txt", dest + "/a (2).txt"}, ""},
   };
   for (const auto& c : cases) {
-    const auto [done, error] = batch_answer(paste(dest, c.only));
+    const auto [done, error] = batch_answer(batch(dest, c.only));
     EXPECT_EQ(done, c.done) << c.only.front();
     if (c.error.empty())
       EXPECT_TRUE(error.is_null()) << error.dump();
@@ -267,8 +276,7 @@ TEST_F(FileClipboard, ACutInBatchesMovesOnlyTheBatchsItems) {
       xclip_offers("x-special/gnome-copied-files",
                    "cut\nfile://" + dir_.path() + "/a.txt\nfile://" + dir_.path() + "/b.txt");
   EXPECT_EQ(files()["cut"], true);
-  const platform::OrderedJson answer =
-      paste(dir_ / "dest", std::vector<std::string>{dir_ / "a.txt"});
+  const platform::OrderedJson answer = batch(dir_ / "dest", {dir_ / "a.txt"});
   ASSERT_EQ(answer["done"].size(), 1u) << answer.dump();
   EXPECT_EQ(answer["done"][0]["to"], dir_ / "dest/a.txt");
   EXPECT_EQ(answer["done"][0]["copied"], false);

@@ -10,6 +10,7 @@
 #include "platform/runtime/app.h"
 #include "shell/desk_backdrop.h"
 #include "shell/desk_cover.h"
+#include "shell/paste_list.h"
 #include "shell/shell_commands.h"
 #include "store/store_commands.h"
 
@@ -110,14 +111,22 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     }
     case Command::clipboard_paste: {
       auto dest_dir = in.path("destDir");
-      auto only = in.optional_paths("paths");
+      // With `paths`, one batch of a paste that clipboard_files began.
+      if (auto paths = in.optional_paths("paths")) {
+        auto list = in.state("state", shell::try_paste_list);
+        return answer(in, out, [&] {
+          return shell::paste_batch(app, *list, std::move(dest_dir), std::move(*paths));
+        });
+      }
       return hand_over(in, std::move(responder), [&](auto later) {
-        shell::clipboard_paste(app, std::move(dest_dir), std::move(only), std::move(later));
+        shell::clipboard_paste(app, std::move(dest_dir), std::move(later));
       });
     }
-    case Command::clipboard_files:
+    case Command::clipboard_files: {
+      auto list = in.state("state", shell::try_paste_list);
       return hand_over(in, std::move(responder),
-                       [&](auto later) { shell::clipboard_files(app, std::move(later)); });
+                       [&](auto later) { shell::clipboard_files(app, *list, std::move(later)); });
+    }
     case Command::start_native_drag: {
       auto* window = in.calling_window();
       auto paths = in.paths("paths");

@@ -174,39 +174,32 @@ describe("a big paste", () => {
     },
   );
 
-  it.each([
-    {
-      what: "an item that fails",
-      between: (d: ModelDisk) => {
-        let steps = 0;
-        d.failNext = () => ++steps === 101;
-      },
-      error: INJECTED,
-    },
-    {
-      what: "a clipboard another program took meanwhile",
-      between: (d: ModelDisk) => {
-        const host = d.pastePartly.bind(d);
-        d.pastePartly = (dest, paths) => {
-          const answer = host(dest, paths);
-          d.clipboard = { paths: [`${WORK}/w.txt`], cut: false };
-          return answer;
-        };
-      },
-      error: "not-on-clipboard",
-    },
-  ])("stopped by $what keeps exactly what the host did", async ({ between, error }) => {
+  it("stopped by an item that fails keeps exactly what the host did", async () => {
     const { desk, state, d } = bigSetup(false);
-    between(d);
+    let steps = 0;
+    d.failNext = () => ++steps === 101;
     await pasteClipboard(desk.access, state);
     d.failNext = () => false;
     const pasted = at(d, DESKTOP);
     expect(pasted).toEqual(names.slice(0, pasted.length));
     expect(pasted.length).toBeGreaterThan(0);
     expect(pasted.length).toBeLessThan(names.length);
-    expect(desk.notices.texts).toEqual([`${pasted.length} items pasted`, errorText(error)]);
+    expect(desk.notices.texts).toEqual([`${pasted.length} items pasted`, errorText(INJECTED)]);
     expect((desk.undo.at(-1) as { moves: unknown[] }).moves).toHaveLength(pasted.length);
+  });
+
+  it("pastes what the clipboard held when it began, though another program takes it meanwhile", async () => {
+    const { desk, state, d } = bigSetup(true);
+    const pastePartly = d.pastePartly.bind(d);
+    d.pastePartly = (dest, paths) => {
+      d.clipboard = { paths: [`${WORK}/w.txt`], cut: false };
+      return pastePartly(dest, paths);
+    };
+    await pasteClipboard(desk.access, state);
+    expect(at(d, DESKTOP)).toEqual(names);
+    expect(at(d, DOWNLOADS)).toEqual([]);
     expect(d.has(`${DESKTOP}/w.txt`)).toBe(false);
+    expect(desk.notices.texts).toEqual(["300 items pasted"]);
   });
 });
 

@@ -182,21 +182,28 @@ export class ModelDisk {
     }
   }
 
-  /** What a paste would take. */
+  /** The clipboard's list as the last paste read it; its batches paste from it. */
+  pasteList: { paths: string[]; cut: boolean } | null = null;
+
+  /** What a paste would take; the paste that begins now pastes from it. */
   clipboardFiles(): { cut: boolean; paths: string[] } {
-    return this.clipboard
-      ? { ...this.clipboard, paths: [...this.clipboard.paths] }
+    const list = this.clipboard
+      ? { cut: this.clipboard.cut, paths: [...this.clipboard.paths] }
       : { cut: false, paths: [] };
+    this.pasteList = list;
+    return { cut: list.cut, paths: [...list.paths] };
   }
 
   /**
-   * One batch of a paste, as the host pastes it: only paths the clipboard
-   * holds (else nothing is done), moved after a cut, copied under free names
-   * after a copy; what it did, and the failure that stopped it.
+   * One batch of a paste, as the host pastes it: only paths of the list the
+   * paste began with (else nothing is done), moved after a cut, copied under
+   * free names after a copy; what it did, and the failure that stopped it.
    */
   pastePartly(destDir: string, paths: readonly string[]): Partly<MovedItem> {
-    const { cut, paths: held } = this.clipboardFiles();
-    if (paths.some((p) => !held.includes(p))) return { done: [], error: "not-on-clipboard" };
+    const list = this.pasteList;
+    if (!list || paths.some((p) => !list.paths.includes(p)))
+      return { done: [], error: "not-on-clipboard" };
+    const { cut } = list;
     if (cut) return this.movePartly(paths, destDir);
     const done: MovedItem[] = [];
     try {
