@@ -16,5 +16,8 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.ts"],
     environment: "node",
+    // A frame with no address gets the empty document it has in a browser
+    // (the palette's field lives in one).
+    environmentOptions: { happyDOM: { settings: { enableIframePageLoading: true } } },
   },
 });

@@ -65,9 +65,16 @@ function openPalette() {
       cancelable: true,
     }),
   );
+  // The field is in the palette's own frame (or, in builds before it had
+  // one, in the page).
+  const field = () =>
+    document
+      .querySelector(".palette .field")
+      ?.contentDocument?.querySelector("input") ??
+    document.querySelector(".palette input");
   return new Promise((resolve) => {
     const look = () =>
-      document.querySelector(".palette input")
+      field()
         ? setTimeout(() => resolve(true), 500)
         : requestAnimationFrame(look);
     look();
@@ -78,7 +85,13 @@ function openPalette() {
 // answers the times of each (`key` and `work`, in ms) and the rows shown last.
 // Each query differs from the one before by one letter at the end.
 function typeQueries(queries, gap, setValue) {
-  const input = document.querySelector(".palette input");
+  const input =
+    document
+      .querySelector(".palette .field")
+      ?.contentDocument?.querySelector("input") ??
+    document.querySelector(".palette input");
+  // The editing commands act on the document that holds the field.
+  const editing = input.ownerDocument;
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   return (async () => {
@@ -93,9 +106,9 @@ function typeQueries(queries, gap, setValue) {
         input.value = query;
         input.dispatchEvent(new Event("input", { bubbles: true }));
       } else if (query.length > input.value.length) {
-        document.execCommand("insertText", false, query.slice(-1));
+        editing.execCommand("insertText", false, query.slice(-1));
       } else {
-        document.execCommand("delete");
+        editing.execCommand("delete");
       }
       if (input.value !== query) throw new Error(`typed "${input.value}"`);
       const done = new Promise((resolve) => {

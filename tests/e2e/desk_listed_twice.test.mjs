@@ -8,22 +8,14 @@ import {
   existsSync,
   mkdirSync,
   readFileSync,
-  rmSync,
   statSync,
   writeFileSync,
 } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { ROOT, startHost, waitFor } from "./support/host.mjs";
-import {
-  openDesk,
-  portal,
-  prepareHome,
-  tile,
-  writeDoc,
-} from "./support/desk.mjs";
-import { registerOpener } from "./support/opener.mjs";
-import { KEY, pageUrl, startWebKit } from "./support/webkit.mjs";
+import { ROOT, waitFor } from "./support/host.mjs";
+import { openDesk, openWebKitDesk, portal, tile } from "./support/desk.mjs";
+import { asPath, textOpenerIn } from "./support/opener.mjs";
+import { KEY } from "./support/webkit.mjs";
 
 const SHOTS = join(ROOT, "out", "screenshots");
 const FRUIT = ["apple", "banana", "cherry", "date", "elder", "fig", "grape"];
@@ -34,18 +26,6 @@ const B_ROWS = ["bean", "bean", "berry", "berry", "banana", "banana"].map(
   (name) => `${name}.txt`,
 );
 
-const asPath = (text) =>
-  text.startsWith("file://") ? fileURLToPath(text) : text;
-
-/** The stand-in default application for text files, in the home's own folders. */
-const openerIn = (home) =>
-  registerOpener({
-    dir: home,
-    data: join(home, "data"),
-    config: join(home, "config"),
-    types: ["text/plain"],
-  });
-
 const deskPortal = (home) => [
   portal("desk", join(home, "Desktop"), { x: 600, y: 40, w: 520, h: 420 }),
 ];
@@ -55,7 +35,7 @@ test("Chromium: with the Desktop also shown in a portal, the palette shows each 
   const { page, desktop } = await openDesk(t, {
     files: FILES,
     fences: deskPortal,
-    prepare: (home) => (opener = openerIn(home)),
+    prepare: (home) => (opener = textOpenerIn(home)),
   });
   const bean = join(desktop, "bean.txt");
   assert.ok(await waitFor(async () => (await tile(page, bean).count()) === 2));
@@ -88,7 +68,7 @@ test("Chromium: a desktop file also shown in a Desktop portal renames with F2 in
   const { page, desktop } = await openDesk(t, {
     files: ["draft.txt"],
     fences: deskPortal,
-    prepare: (home) => (opener = openerIn(home)),
+    prepare: (home) => (opener = textOpenerIn(home)),
   });
   const from = join(desktop, "draft.txt");
   const to = join(desktop, "final.txt");
@@ -142,25 +122,16 @@ test("Chromium: renaming a launcher changes the name it shows, in its file, and 
 
 test("WebKitGTK: with the Desktop also shown in a portal, the palette shows each query's rows and a file renames in one box", async (t) => {
   mkdirSync(SHOTS, { recursive: true });
-  const prepared = prepareHome([...FILES, "draft.txt"]);
-  const opener = openerIn(prepared.home);
-  const host = await startHost({ home: prepared.home, env: prepared.env });
-  const webkit = await startWebKit();
-  t.after(async () => {
-    await webkit.stop();
-    await host.stop();
-    rmSync(prepared.home, { recursive: true, force: true });
+  const {
+    wk,
+    desktop,
+    prepared: opener,
+  } = await openWebKitDesk(t, {
+    files: [...FILES, "draft.txt"],
+    fences: deskPortal,
+    prepare: textOpenerIn,
   });
-  await writeDoc(host, "settings", { locale: "en", welcomed: true });
-  await writeDoc(host, "layout", {
-    version: 1,
-    hidden: false,
-    loose: {},
-    fences: deskPortal(prepared.home),
-  });
-  const wk = webkit.browser;
-  await wk.goto(pageUrl(host, "/desk", "desk-0"));
-  const bean = join(prepared.desktop, "bean.txt");
+  const bean = join(desktop, "bean.txt");
   assert.ok(
     await wk.waitFor(
       (path) => document.querySelectorAll(`[data-path="${path}"]`).length === 2,
@@ -171,7 +142,14 @@ test("WebKitGTK: with the Desktop also shown in a portal, the palette shows each
   );
 
   await wk.press(KEY.control, " ");
-  assert.ok(await wk.waitFor(() => !!document.querySelector(".palette input")));
+  assert.ok(
+    await wk.waitFor(
+      () =>
+        !!document
+          .querySelector(".palette .field")
+          ?.contentDocument?.querySelector("input"),
+    ),
+  );
   await wk.type("a");
   await wk.press("\uE003"); // Backspace
   await wk.type("b");
@@ -203,8 +181,8 @@ test("WebKitGTK: with the Desktop also shown in a portal, the palette shows each
     `opened: ${opener.opened()}`,
   );
 
-  const from = join(prepared.desktop, "draft.txt");
-  const to = join(prepared.desktop, "final.txt");
+  const from = join(desktop, "draft.txt");
+  const to = join(desktop, "final.txt");
   const at = await wk.evaluate((path) => {
     const r = document
       .querySelector(`[data-path="${path}"]`)

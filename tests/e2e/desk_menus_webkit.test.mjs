@@ -206,9 +206,15 @@ for (const theme of ["dark", "light"]) {
     // The palette with results.
     await wk.press(KEY.control, " ");
     assert.ok(
-      await wk.waitFor(
-        () => document.activeElement?.placeholder === "Search files and apps",
-      ),
+      await wk.waitFor(() => {
+        // The field lives in the palette's own frame.
+        const frame = document.activeElement;
+        return (
+          frame?.matches(".palette .field") &&
+          frame.contentDocument.activeElement?.placeholder ===
+            "Search files and apps"
+        );
+      }),
       "Ctrl+Space opens the palette with its input focused",
     );
     await wk.type("re");

@@ -28,8 +28,8 @@ const OVERLAYS = [
     name: "search palette",
     selector: ".palette",
     open: (xdo) => xdo("key", "ctrl+space"),
-    // Right of the placeholder and right of the footer's hint.
-    points: `const a = el.querySelector("input").getBoundingClientRect();
+    // Right of the placeholder (in the field's frame) and right of the footer's hint.
+    points: `const a = el.querySelector(".field").getBoundingClientRect();
       const b = el.querySelector("footer").getBoundingClientRect();
       return { x: Math.round(r.right - 30), over: Math.round(a.top + a.height / 2), beside: Math.round(b.top + b.height / 2) };`,
   },

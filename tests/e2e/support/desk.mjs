@@ -9,6 +9,7 @@ import { launchChromium, openPage } from "./browser.mjs";
 import { startDisplay } from "./display.mjs";
 import { removeHome, startHost, waitFor } from "./host.mjs";
 import { command } from "./http.mjs";
+import { pageUrl, startWebKit } from "./webkit.mjs";
 
 /** The path the page gives the Trash. */
 export const BIN = "::{645FF040-5081-101B-9EC6-08002B30309D}";
@@ -190,4 +191,36 @@ export async function expectNotices(page, texts) {
   const same = async () =>
     JSON.stringify(await noticeTexts(page)) === JSON.stringify(texts);
   if (!(await waitFor(same))) assert.deepEqual(await noticeTexts(page), texts);
+}
+
+/**
+ * The desk page of a host with the desktop `files` and the layout's
+ * `fences` (home) in WebKitGTK, over WebDriver. `prepare` (home) runs
+ * before the host starts; its answer is given back as `prepared`. Resolves
+ * { wk (the session's browser), host, home, desktop, prepared } once the
+ * page is opened; the test waits for what it needs drawn.
+ */
+export async function openWebKitDesk(
+  t,
+  { files = [], fences = () => [], prepare = () => {} } = {},
+) {
+  const { home, desktop, env } = prepareHome(files);
+  const prepared = prepare(home);
+  const host = await startHost({ home, env });
+  const webkit = await startWebKit();
+  t.after(async () => {
+    await webkit.stop();
+    await host.stop();
+    removeHome(home);
+  });
+  await writeDoc(host, "settings", { locale: "en", welcomed: true });
+  await writeDoc(host, "layout", {
+    version: 1,
+    hidden: false,
+    loose: {},
+    fences: fences(home),
+  });
+  const wk = webkit.browser;
+  await wk.goto(pageUrl(host, "/desk", "desk-0"));
+  return { wk, host, home, desktop, prepared };
 }

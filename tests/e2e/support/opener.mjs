@@ -2,6 +2,7 @@
 // it writes down each item it is asked to open and the folder it runs in.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 
 const lines = (file) =>
   existsSync(file) ? readFileSync(file, "utf8").split("\n") : [];
@@ -44,3 +45,16 @@ export function registerOpener({ dir, data, config, types }) {
     folders: () => lines(folders),
   };
 }
+
+/** The stand-in default application for text files, in the home's own folders. */
+export const textOpenerIn = (home) =>
+  registerOpener({
+    dir: home,
+    data: join(home, "data"),
+    config: join(home, "config"),
+    types: ["text/plain"],
+  });
+
+/** A path the opener was given, as a path even when it came as a file URL. */
+export const asPath = (text) =>
+  text.startsWith("file://") ? fileURLToPath(text) : text;

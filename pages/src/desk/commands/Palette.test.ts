@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { mount, type VueWrapper } from "@vue/test-utils";
+import { DOMWrapper, mount, type VueWrapper } from "@vue/test-utils";
 import { nextTick } from "vue";
 import { i18n, type FolderEntry } from "../../shared";
 import { entry } from "../../shared/testFixtures";
@@ -39,6 +39,12 @@ async function open(): Promise<VueWrapper> {
   return wrapper;
 }
 
+/** The search field, in the palette's frame. */
+function field(w: VueWrapper): DOMWrapper<HTMLInputElement> {
+  const input = w.get("iframe").element.contentDocument?.querySelector("input");
+  if (!input) throw new Error("the palette has no field");
+  return new DOMWrapper(input);
+}
 const rows = (w: VueWrapper) => w.findAll(".row .label").map((r) => r.text());
 const active = (w: VueWrapper) => w.get(".row.active .label").text();
 
@@ -56,16 +62,16 @@ describe("Palette", () => {
   it("an empty query lists the first 8 in order; the input has the focus", async () => {
     const w = await open();
     expect(rows(w)).toEqual(labels.slice(0, 8));
-    expect(document.activeElement).toBe(w.get("input").element);
+    expect(field(w).element.ownerDocument.activeElement).toBe(field(w).element);
     expect(w.get("footer").text()).toBe("Enter opens · Ctrl+Enter shows in folder · Esc closes");
   });
 
   it("a query lists the matches; none says so", async () => {
     const w = await open();
-    await w.get("input").setValue("rec");
+    await field(w).setValue("rec");
     expect(rows(w)).toContain("Receipt");
     expect(rows(w)).not.toContain("Budget");
-    await w.get("input").setValue("zzzz");
+    await field(w).setValue("zzzz");
     expect(w.find(".row").exists()).toBe(false);
     expect(w.get(".none").text()).toBe("No matches");
   });
@@ -76,17 +82,17 @@ describe("Palette", () => {
     { keys: Array(12).fill("ArrowDown"), ctrl: false, opens: ["Recipe", false] },
   ])("arrows $keys then Enter (Ctrl $ctrl) open $opens", async ({ keys, ctrl, opens }) => {
     const w = await open();
-    for (const key of keys) await w.get("input").trigger("keydown", { key });
-    await w.get("input").trigger("keydown", { key: "Enter", ctrlKey: ctrl });
+    for (const key of keys) await field(w).trigger("keydown", { key });
+    await field(w).trigger("keydown", { key: "Enter", ctrlKey: ctrl });
     expect(opened).toEqual([opens]);
     expect(closed).toBe(1);
   });
 
   it("a new query makes the first row active again", async () => {
     const w = await open();
-    await w.get("input").trigger("keydown", { key: "ArrowDown" });
+    await field(w).trigger("keydown", { key: "ArrowDown" });
     expect(active(w)).toBe("Receipt");
-    await w.get("input").setValue("re");
+    await field(w).setValue("re");
     expect(active(w)).toBe(rows(w)[0]);
   });
 
@@ -117,7 +123,8 @@ describe("Palette", () => {
     // What a palette opened afresh shows for the query.
     async function freshRows(query: string): Promise<string[]> {
       const fresh = palette();
-      await fresh.get("input").setValue(query);
+      await nextTick();
+      await field(fresh).setValue(query);
       const shown = fresh.findAll(".row").map((row) => row.text());
       fresh.unmount();
       return shown;
@@ -125,7 +132,7 @@ describe("Palette", () => {
     wrapper = palette();
     await nextTick();
     for (const query of ["a", "ap", "a", "", "b", "be", "b"]) {
-      await wrapper.get("input").setValue(query);
+      await field(wrapper).setValue(query);
       const shown = wrapper.findAll(".row").map((row) => row.text());
       expect(shown, query).toEqual(await freshRows(query));
       expect(shown.length).toBeLessThanOrEqual(8);
@@ -138,7 +145,7 @@ describe("Palette", () => {
   it.each([
     {
       what: "Escape",
-      act: (w: VueWrapper) => w.get("input").trigger("keydown", { key: "Escape" }),
+      act: (w: VueWrapper) => field(w).trigger("keydown", { key: "Escape" }),
     },
     {
       what: "a press on the scrim",
@@ -156,8 +163,28 @@ describe("Palette", () => {
     let reached = 0;
     const count = () => reached++;
     window.addEventListener("keydown", count);
-    await w.get("input").trigger("keydown", { key: "Delete" });
+    await field(w).trigger("keydown", { key: "Delete" });
     window.removeEventListener("keydown", count);
     expect(reached).toBe(0);
+  });
+
+  it("text being composed is not the query until it is committed", async () => {
+    const w = await open();
+    const input = field(w).element;
+    input.dispatchEvent(new CompositionEvent("compositionstart"));
+    input.value = "bud";
+    input.dispatchEvent(new Event("input"));
+    await nextTick();
+    expect(rows(w)).toEqual(labels.slice(0, 8));
+    input.dispatchEvent(new CompositionEvent("compositionend"));
+    await nextTick();
+    expect(rows(w)).toEqual(["Budget"]);
+  });
+
+  it("the field and its frame are named as the dialog is", async () => {
+    const w = await open();
+    expect(field(w).attributes("placeholder")).toBe("Search files and apps");
+    expect(w.get("iframe").attributes("title")).toBe("Search files and apps");
+    expect(w.get(".palette").attributes("aria-label")).toBe("Search files and apps");
   });
 });

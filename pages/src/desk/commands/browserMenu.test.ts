@@ -30,12 +30,22 @@ afterEach(() => {
 });
 
 describe("the web view's own menu", () => {
+  // The palette's field lives in a frame of its own.
+  const inField = (selector: string) => () =>
+    document
+      .querySelector<HTMLIFrameElement>(".palette .field")
+      ?.contentDocument?.querySelector(selector);
   it.each([
-    { what: "the welcome card", selector: ".welcome p", shown: false },
-    { what: "the palette's footer", selector: ".palette footer", shown: false },
-    { what: "the palette's text box", selector: ".palette input", shown: true },
-  ])("on $what: shown $shown", ({ selector, shown }) => {
-    const target = document.querySelector(selector);
+    { what: "the welcome card", find: () => document.querySelector(".welcome p"), shown: false },
+    {
+      what: "the palette's footer",
+      find: () => document.querySelector(".palette footer"),
+      shown: false,
+    },
+    { what: "the palette's text box", find: inField("input"), shown: true },
+    { what: "the palette's field frame beside its box", find: inField("body"), shown: false },
+  ])("on $what: shown $shown", ({ find, shown }) => {
+    const target = find();
     expect(target).not.toBeNull();
     const event = new MouseEvent("contextmenu", { bubbles: true, cancelable: true, button: 2 });
     target!.dispatchEvent(event);

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { mount, type VueWrapper } from "@vue/test-utils";
+import { DOMWrapper, mount, type VueWrapper } from "@vue/test-utils";
 import { entry, groupFence } from "../../shared/testFixtures";
 import type { FenceRecord, LayoutDoc } from "../../shared";
 import DeskPage from "../DeskPage.vue";
@@ -160,7 +160,9 @@ describe("desk menus in the page", () => {
     await w.get("main.desk").trigger("contextmenu", { clientX: 5, clientY: 5 });
     await menuItem(w, "Search the desktop…").trigger("click");
     await settle();
-    const input = w.get('[role="dialog"] input');
+    // The palette's field lives in a frame of its own.
+    const frame = w.get<HTMLIFrameElement>('[role="dialog"] iframe').element;
+    const input = new DOMWrapper(frame.contentDocument!.querySelector("input")!);
     await input.setValue("invoice");
     await input.trigger("keydown", { key: "Enter", ctrlKey: true });
     await settle();
