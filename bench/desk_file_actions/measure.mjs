@@ -1,8 +1,11 @@
 // Big file actions of the desk page in WebKitGTK, the engine users run, on
 // the real host: 2,000 desktop files dragged onto a folder tile on the same
-// device, then their Undo. Each is timed from the release (or the Undo key)
-// until the page reports the outcome ("2000 items moved", "Undone") and every
-// file is where it should be. Also notes whether the progress notice showed.
+// device, then their Undo; then 2,000 files of another folder that another
+// X client put on the clipboard, pasted onto the desk after a cut (moved on
+// the same device) and after a copy, each with its Undo. Each is timed from
+// the release (or the key) until the page reports the outcome ("2000 items
+// moved", "2000 items pasted", "Undone") and every file is where it should
+// be. Also notes whether the progress notice showed.
 // Prints its figures; gates nothing. After a build:
 //   dbus-run-session -- node --experimental-websocket bench/desk_file_actions/measure.mjs [files]
 import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
@@ -12,6 +15,7 @@ import { startHost } from "../../tests/e2e/support/host.mjs";
 import { startDisplay, x } from "../../tests/e2e/support/display.mjs";
 import { prepareHome, writeDoc } from "../../tests/e2e/support/desk.mjs";
 import { pageUrl, startWebKit } from "../../tests/e2e/support/webkit.mjs";
+import { offerFiles } from "../../tests/e2e/support/clipboard.mjs";
 
 const FILES = Number(process.argv[2] ?? 2000);
 // Small tiles take 76 × 74 px: 67 columns by 38 rows hold every tile, so
@@ -110,8 +114,8 @@ async function dropAll(target) {
   return { selected, ms: performance.now() - start, progress, start, dragging };
 }
 
-// In the page: Ctrl+Z, timed until "Undone" shows.
-async function undo() {
+// In the page: Ctrl+`key`, timed until the notices match `outcome`.
+async function pressTimed(key, outcome) {
   const desk = document.querySelector("main.desk");
   let progress = false;
   const seen = new MutationObserver(() => {
@@ -121,14 +125,14 @@ async function undo() {
   const start = performance.now();
   desk.dispatchEvent(
     new KeyboardEvent("keydown", {
-      key: "z",
-      code: "KeyZ",
+      key,
+      code: `Key${key.toUpperCase()}`,
       ctrlKey: true,
       bubbles: true,
     }),
   );
   const notices = () => document.querySelector(".notices")?.textContent ?? "";
-  while (!/Undone/.test(notices())) {
+  while (!new RegExp(outcome).test(notices())) {
     await new Promise((r) => setTimeout(r, 10));
     if (performance.now() - start > 120000) break;
   }
@@ -142,6 +146,10 @@ const names = Array.from(
 );
 const { home, desktop, env } = prepareHome([]);
 for (const name of names) writeFileSync(join(desktop, name), "x");
+const outsideNames = names.map((name) => `pasted-${name}`);
+const outside = join(home, "Outside");
+mkdirSync(outside);
+for (const name of outsideNames) writeFileSync(join(outside, name), "p");
 const target = join(desktop, TARGET);
 mkdirSync(target);
 
@@ -200,7 +208,7 @@ try {
     await webkit.browser.evaluate(
       () => new Promise((r) => setTimeout(r, 1000)),
     );
-    const back = await webkit.browser.evaluate(undo);
+    const back = await webkit.browser.evaluate(pressTimed, "z", "Undone");
     const restored = names.filter((name) =>
       existsSync(join(desktop, name)),
     ).length;
@@ -209,6 +217,51 @@ try {
         `${restored} back on the desktop; progress ${back.progress ? "shown" : "not shown"}; ` +
         `host calls: ${await webkit.browser.evaluate(callsSince, back.start)}`,
     );
+
+    // A paste of the outside folder's files, after a cut and after a copy.
+    for (const cut of [true, false]) {
+      const owner = offerFiles(
+        screen.display,
+        outsideNames.map((n) => join(outside, n)),
+        { cut },
+      );
+      try {
+        // The notices of the step before have gone.
+        await webkit.browser.evaluate(
+          () => new Promise((r) => setTimeout(r, 4000)),
+        );
+        const paste = await webkit.browser.evaluate(
+          pressTimed,
+          "v",
+          `${FILES} items pasted`,
+        );
+        const onDesk = outsideNames.filter((n) =>
+          existsSync(join(desktop, n)),
+        ).length;
+        const left = outsideNames.filter((n) =>
+          existsSync(join(outside, n)),
+        ).length;
+        console.log(
+          `${FILES} files pasted after a ${cut ? "cut" : "copy"} (load average ${load()}): ` +
+            `${paste.ms.toFixed(0)} ms until the notice; ${onDesk} on the desktop, ${left} left in their folder; ` +
+            `progress ${paste.progress ? "shown" : "not shown"}; host calls: ` +
+            (await webkit.browser.evaluate(callsSince, paste.start)),
+        );
+        await webkit.browser.evaluate(
+          () => new Promise((r) => setTimeout(r, 4000)),
+        );
+        const undone = await webkit.browser.evaluate(pressTimed, "z", "Undone");
+        console.log(
+          `its Undo (load average ${load()}): ${undone.ms.toFixed(0)} ms until "Undone"; ` +
+            `${outsideNames.filter((n) => existsSync(join(desktop, n))).length} left on the desktop, ` +
+            `${outsideNames.filter((n) => existsSync(join(outside, n))).length} in their folder; ` +
+            `progress ${undone.progress ? "shown" : "not shown"}; ` +
+            `host calls: ${await webkit.browser.evaluate(callsSince, undone.start)}`,
+        );
+      } finally {
+        owner.kill();
+      }
+    }
   } finally {
     await webkit.stop();
   }

@@ -6,7 +6,6 @@
 // is left; Undo takes back exactly those copies; the sources stay.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import {
   closeSync,
   ftruncateSync,
@@ -16,17 +15,17 @@ import {
   statSync,
 } from "node:fs";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 import { ROOT, startHost, removeHome, waitFor } from "./support/host.mjs";
 import { startDisplay } from "./support/display.mjs";
 import { launchChromium, openPage } from "./support/browser.mjs";
 import { prepareHome, writeDoc } from "./support/desk.mjs";
 import { KEY, pageUrl, startWebKit } from "./support/webkit.mjs";
+import { offerFiles } from "./support/clipboard.mjs";
 
 const SHOTS = join(ROOT, "out", "screenshots");
 // Files that are all hole: making them writes nothing, but each copy writes
 // its whole size, so the paste lasts seconds however quick the disk.
-const FILES = 1000;
+const FILES = 2000;
 const SIZE = 4 << 20;
 const names = Array.from(
   { length: FILES },
@@ -126,19 +125,9 @@ for (const [engine, open] of Object.entries(engines)) {
         loose: {},
         hidden: false,
       });
-      const owner = spawn(
-        "xclip",
-        ["-selection", "clipboard", "-t", "x-special/gnome-copied-files"],
-        {
-          env: { ...process.env, DISPLAY: screen.display },
-          stdio: ["pipe", "ignore", "ignore"],
-        },
-      );
-      owner.stdin.end(
-        [
-          "copy",
-          ...names.map((n) => pathToFileURL(join(outside, n)).href),
-        ].join("\n"),
+      const owner = offerFiles(
+        screen.display,
+        names.map((n) => join(outside, n)),
       );
       t.after(() => owner.kill());
       const ui = await open(t, host, screen.display);
