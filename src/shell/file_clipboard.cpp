@@ -93,12 +93,11 @@ platform::CommandResult clipboard_copy(platform::App&, std::vector<std::string> 
   return platform::OrderedJson(taken);
 }
 
-void clipboard_files(platform::App&, PasteList& list,
+void clipboard_files(platform::App&, std::shared_ptr<PasteList> list,
                      std::shared_ptr<platform::Responder> responder) {
-  // The list lives as long as the application, which outlives every reply.
   read_pasteable(Clock::now() + kPasteWait,
-                 [&list, responder = std::move(responder)](Pasteable files) {
-                   list.begin(files.cut, files.paths);
+                 [list = std::move(list), responder = std::move(responder)](Pasteable files) {
+                   list->begin(files.cut, files.paths);
                    platform::OrderedJson out = platform::OrderedJson::object();
                    out["cut"] = files.cut;
                    out["paths"] = std::move(files.paths);

@@ -44,7 +44,7 @@ void clipboard_paste(platform::App& app, std::string dest_dir,
 // A paste in batches: reads the clipboard once, keeps its list in `list` and
 // answers {cut, paths}, the paths in the clipboard's order (none when it
 // holds no files); then each batch pastes some of them with paste_batch.
-void clipboard_files(platform::App& app, PasteList& list,
+void clipboard_files(platform::App& app, std::shared_ptr<PasteList> list,
                      std::shared_ptr<platform::Responder> responder);
 void start_native_drag(platform::App& app, platform::Window& window, std::vector<std::string> paths,
                        std::shared_ptr<platform::Responder> responder);

@@ -78,7 +78,7 @@ class FileClipboard : public ::testing::Test {
   }
 
   platform::OrderedJson batch(const std::string& dest, std::vector<std::string> paths) {
-    return std::get<platform::OrderedJson>(shell::paste_batch(*app_, list_, dest, paths));
+    return std::get<platform::OrderedJson>(shell::paste_batch(*app_, *list_, dest, paths));
   }
 
   platform::OrderedJson answer(CapturingResponder& responder) {
@@ -91,7 +91,7 @@ class FileClipboard : public ::testing::Test {
   std::unique_ptr<testing::DisplayLock> lock_;
   TempDir dir_;
   int offers_ = 0;
-  shell::PasteList list_;
+  std::shared_ptr<shell::PasteList> list_ = std::make_shared<shell::PasteList>();
 };
 
 TEST_F(FileClipboard, WhatWeCutIsReadAsCutFollowedByTheAddresses) {

@@ -125,7 +125,7 @@ void run(Command command, platform::App& app, ArgumentReader& in,
     case Command::clipboard_files: {
       auto list = in.state("state", shell::try_paste_list);
       return hand_over(in, std::move(responder),
-                       [&](auto later) { shell::clipboard_files(app, *list, std::move(later)); });
+                       [&](auto later) { shell::clipboard_files(app, list, std::move(later)); });
     }
     case Command::start_native_drag: {
       auto* window = in.calling_window();
