@@ -187,4 +187,20 @@ describe("Palette", () => {
     expect(w.get("iframe").attributes("title")).toBe("Search files and apps");
     expect(w.get(".palette").attributes("aria-label")).toBe("Search files and apps");
   });
+
+  it("the field takes the palette's text colour, also when the theme changes while it is open", async () => {
+    const around = document.createElement("div");
+    around.style.color = "rgb(10, 20, 30)";
+    document.body.append(around);
+    wrapper = mount(Palette, { props: { items }, attachTo: around });
+    await nextTick();
+    const root = () => field(wrapper!).element.ownerDocument.documentElement;
+    expect(root().style.color).toBe("rgb(10, 20, 30)");
+    around.style.color = "rgb(200, 210, 220)";
+    await new Promise((resolve) => setTimeout(resolve));
+    expect(root().style.color).toBe("rgb(200, 210, 220)");
+    wrapper.unmount();
+    wrapper = undefined;
+    around.remove();
+  });
 });

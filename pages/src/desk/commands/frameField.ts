@@ -50,15 +50,3 @@ export function fitFrame(frame: HTMLIFrameElement, field: HTMLElement): void {
   const height = field.offsetHeight;
   if (height > 0) frame.style.height = `${height}px`;
 }
-
-/**
- * Gives the keyboard back to the page when the frame holding it is about to
- * go: a removed frame can keep the engine's focus, and no key would reach
- * the page until the user clicks it.
- */
-export function releaseFrameFocus(frame: HTMLIFrameElement): void {
-  const view = frame.ownerDocument.defaultView;
-  if (frame.ownerDocument.activeElement !== frame || !view) return;
-  frame.blur();
-  view.focus();
-}
