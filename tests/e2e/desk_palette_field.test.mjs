@@ -1,7 +1,7 @@
 // The search palette's field, which lives in a frame of its own, typed into
 // with the engine's own keys in Chromium and in WebKitGTK, the engine users
 // run: it has the keyboard when the palette opens, the first letter typed
-// and the last one deleted change the query, the arrows, Enter and Escape
+// and the last one deleted change the query, the arrows, Tab, Enter and Escape
 // work, a selection of its text is typed over, and once the palette closes
 // the page's own keys work again.
 import { test } from "node:test";
@@ -31,12 +31,15 @@ function palette() {
       (label) => label.textContent,
     ),
     active: document.querySelector(".palette .row.active .label")?.textContent,
+    rowFocused: document.activeElement?.matches(".palette .row")
+      ? document.activeElement.querySelector(".label").textContent
+      : null,
   };
 }
 
 /**
  * The steps, through `engine`: { shown() (the palette's state or null),
- * press(key, ctrl), type(text) }, and the opener's list of opened paths.
+ * press(key, ctrl, shift), type(text) }, and the opener's list of opened paths.
  */
 async function typeIntoPalette(engine, opened, desktop) {
   const until = async (check, what) => {
@@ -80,6 +83,16 @@ async function typeIntoPalette(engine, opened, desktop) {
   await until((p) => p.active === listed.rows[1], "ArrowDown");
   await engine.press("ArrowUp");
   await until((p) => p.active === listed.rows[0], "ArrowUp");
+
+  // Tab goes on to the rows and Shift+Tab back into the field, as the
+  // document's order has them.
+  await engine.press("Tab");
+  await until(
+    (p) => p.rowFocused === listed.rows[0],
+    "Tab reaches the first row",
+  );
+  await engine.press("Tab", false, true);
+  await until((p) => p.focused, "Shift+Tab goes back to the field");
   await engine.press("a", true);
   await engine.type("cher");
   await until(
@@ -117,7 +130,10 @@ test("Chromium: the palette's field takes the keys, and the page has them back a
   await typeIntoPalette(
     {
       shown: () => page.evaluate(palette),
-      press: (key, ctrl) => page.keyboard.press(ctrl ? `Control+${key}` : key),
+      press: (key, ctrl, shift) =>
+        page.keyboard.press(
+          `${ctrl ? "Control+" : ""}${shift ? "Shift+" : ""}${key}`,
+        ),
       type: (text) => page.keyboard.type(text),
     },
     () => opener.opened().filter(Boolean),
@@ -133,6 +149,7 @@ const WEBDRIVER_KEYS = {
   ArrowDown: "\uE015",
   Escape: KEY.escape,
   Enter: KEY.enter,
+  Tab: KEY.tab,
 };
 
 test("WebKitGTK: the palette's field takes the keys, and the page has them back after Escape", async (t) => {
@@ -152,10 +169,12 @@ test("WebKitGTK: the palette's field takes the keys, and the page has them back 
   await typeIntoPalette(
     {
       shown: () => wk.evaluate(palette),
-      press: (key, ctrl) => {
-        const value = WEBDRIVER_KEYS[key] ?? key;
-        return ctrl ? wk.press(KEY.control, value) : wk.press(value);
-      },
+      press: (key, ctrl, shift) =>
+        wk.press(
+          ...(ctrl ? [KEY.control] : []),
+          ...(shift ? [KEY.shift] : []),
+          WEBDRIVER_KEYS[key] ?? key,
+        ),
       type: (text) => wk.type(text),
     },
     () => opener.opened().filter(Boolean),
