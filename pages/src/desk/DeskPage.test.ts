@@ -474,6 +474,30 @@ describe("widget fences", () => {
     expect(w.get('[data-fence="w"] .game.compact .start').text()).toBe("7");
   });
 
+  it("draws the fence's glass under the body only while no game covers it", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    layout([
+      groupFence("w", { kind: "widget", widget: "counting" as "aquarium", title: "Fish" }),
+      groupFence("x", { kind: "widget", widget: "chess" as "aquarium", x: 600 }),
+    ]);
+    const w = await mountDesk();
+    const playing = (id: string) => ({
+      fence: w.get(`[data-fence="${id}"]`).classes().includes("playing"),
+      glass: w.find(`[data-fence="${id}"] .widget-glass`).exists(),
+    });
+    const covered = { fence: true, glass: true };
+    const bare = { fence: false, glass: false };
+    expect(playing("w")).toEqual(covered);
+    expect(playing("x")).toEqual(bare);
+
+    await w.get('[data-fence="w"] .game .expand').trigger("click");
+    await settle();
+    expect(playing("w")).toEqual(bare);
+    await w.get('[role="dialog"] .game.expanded .collapse').trigger("click");
+    await settle();
+    expect(playing("w")).toEqual(covered);
+  });
+
   it("keeps the keyboard in the enlarged game and gives it back where it was", async () => {
     host.documents.set("settings", { welcomed: true });
     layout([
