@@ -13,7 +13,6 @@
 #include "platform/os/fatal.h"
 #include "platform/os/process_end.h"
 #include "shell/desk_backdrop.h"
-#include "shell/desk_windows.h"
 #include "shell/icon_scheme.h"
 #include "shell/paste_list.h"
 
@@ -37,8 +36,6 @@ void run(platform::LaunchCommand launch) {
     return dispatch::dispatch_command(app, std::move(invocation));
   };
   builder.setup = setup_app;
-  // The desk pages load while the set-up runs; their windows come at its end.
-  builder.prepare = shell::prepare_desk_pages;
 
   platform::Context context = make_context_on_config_thread();
   run_until_exit(std::move(builder), std::move(context), on_run_event);

@@ -1,8 +1,5 @@
 #include "shell/desk_windows.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/x11/desk_window.h"
 #include "platform/x11/monitors.h"
 #include "shell/apply_icons_hidden.h"
@@ -65,21 +62,6 @@ void create_desk_windows(platform::App& app) {
     // A desk window that another program destroys is made anew for its
     // monitor, with its page, the way a change of monitors makes them.
     platform::on_desk_window_lost(*window, [&app] { on_monitors_changed(app); });
-  }
-  // A page started for a monitor that has gone since is not kept.
-  windows.drop_prepared();
-}
-
-void prepare_desk_pages(platform::App& app) {
-  const auto monitors = platform::available_monitors();
-  for (size_t i = 0; i < monitors.size(); ++i) {
-    const auto& monitor = monitors[i];
-    const double scale = monitor.scale_factor > 0 ? monitor.scale_factor : 1;
-    const auto logical = [scale](uint32_t pixels) {
-      return static_cast<uint32_t>(std::max(1L, std::lround(pixels / scale)));
-    };
-    app.windows().prepare(desk_settings(i),
-                          {logical(monitor.work_area.width), logical(monitor.work_area.height)});
   }
 }
 

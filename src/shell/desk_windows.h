@@ -11,11 +11,6 @@ namespace corvastel::shell {
 // Main thread.
 void create_desk_windows(platform::App& app);
 
-// Starts the desk page of each monitor's window before create_desk_windows
-// makes the windows, at the size of the monitor's work area, so that the
-// pages load while the rest of the application is set up. Main thread.
-void prepare_desk_pages(platform::App& app);
-
 // Posted by the monitor thread when the monitors change: the windows are made
 // again, then the icons-hidden state is applied.
 void on_monitors_changed(platform::App& app);

@@ -4,8 +4,8 @@
 // manager, so that frames and the work area are real.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startHost, waitFor } from "./support/host.mjs";
-import { launchAgain } from "./support/launch_again.mjs";
+import { spawn } from "node:child_process";
+import { E2E_EXE, startHost, waitFor } from "./support/host.mjs";
 import { command } from "./support/http.mjs";
 import {
   closeWindow,
@@ -22,6 +22,28 @@ before(async () => {
 after(async () => {
   await screen?.stop();
 });
+
+/**
+ * Launches the program again, as the user would, in the host's session. A
+ * launch that does not end by itself is ended, so the test fails instead of
+ * waiting for ever.
+ */
+function launchAgain(host, args) {
+  const child = spawn(E2E_EXE, args, {
+    env: host.env,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  child.stdout.on("data", (d) => (output += d));
+  child.stderr.on("data", (d) => (output += d));
+  const bound = setTimeout(() => child.kill("SIGKILL"), 30000);
+  return new Promise((resolve) =>
+    child.on("exit", (code, signal) => {
+      clearTimeout(bound);
+      resolve({ code, signal, output });
+    }),
+  );
+}
 
 async function expectCentredSettingsWindow(display, id) {
   const area = await workArea(display);

@@ -16,13 +16,6 @@ class WebViewBackend {
   virtual ~WebViewBackend() = default;
   virtual void attach(GtkWindow* window, const WindowSettings& settings,
                       const PageIdentity& page) = 0;
-  // Starts the page of a window still to be built, `size` large, so that
-  // its processes start and it loads while the rest is set up; attach()
-  // for the same label and page takes it over. Backends without views of
-  // their own do nothing.
-  virtual void prepare(const WindowSettings&, const PageIdentity&, LogicalSize) {}
-  // Lets the prepared pages that no window took go.
-  virtual void drop_prepared() {}
   virtual const char* name() const = 0;
   // How the views draw; chosen once, when the display is open.
   virtual DrawingMode drawing_mode() = 0;

@@ -81,72 +81,6 @@ class WebKitBackend final : public WebViewBackend {
 
   void attach(GtkWindow* window, const WindowSettings& settings,
               const PageIdentity& page) override {
-    if (GObjectPtr<GtkWidget> view = take_prepared(settings, page)) {
-      gtk_container_add(GTK_CONTAINER(window), view.get());
-      return;
-    }
-    GtkWidget* view = make_view(settings, page);
-    gtk_container_add(GTK_CONTAINER(window), view);
-    start_loading(WEBKIT_WEB_VIEW(view), page);
-  }
-
-  void prepare(const WindowSettings& settings, const PageIdentity& page,
-               LogicalSize size) override {
-    GtkWidget* view = make_view(settings, page);
-    g_object_ref_sink(view);
-    GObjectPtr<GtkWidget> owned(view);
-    // The page lays itself out for the window it will fill: the view has
-    // that size before its page is made, though no window shows it yet.
-    gtk_widget_show(view);
-    GtkRequisition natural;
-    gtk_widget_get_preferred_size(view, nullptr, &natural);
-    GtkAllocation area{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
-    gtk_widget_size_allocate(view, &area);
-    start_loading(WEBKIT_WEB_VIEW(view), page);
-    drop_prepared(settings.label);
-    prepared_.emplace(settings.label, Prepared{page.url, std::move(owned)});
-  }
-
-  void drop_prepared() override {
-    while (!prepared_.empty()) drop_prepared(prepared_.begin()->first);
-  }
-
-  const char* name() const override { return "webkit"; }
-
- private:
-  // A weak reference to one view, cleared when the view goes.
-  struct ViewRef {
-    GWeakRef ref;
-    ViewRef() { g_weak_ref_init(&ref, nullptr); }
-    ~ViewRef() { g_weak_ref_clear(&ref); }
-    ViewRef(const ViewRef&) = delete;
-    ViewRef& operator=(const ViewRef&) = delete;
-  };
-
-  // A page started before its window: the address it loads and its view.
-  struct Prepared {
-    std::string url;
-    GObjectPtr<GtkWidget> view;
-  };
-
-  // The prepared view of this window's page, or null when there is none.
-  GObjectPtr<GtkWidget> take_prepared(const WindowSettings& settings, const PageIdentity& page) {
-    const auto it = prepared_.find(settings.label);
-    if (it == prepared_.end() || it->second.url != page.url) return nullptr;
-    GObjectPtr<GtkWidget> view = std::move(it->second.view);
-    prepared_.erase(it);
-    return view;
-  }
-
-  void drop_prepared(const std::string& label) {
-    const auto it = prepared_.find(label);
-    if (it == prepared_.end()) return;
-    gtk_widget_destroy(it->second.view.get());
-    prepared_.erase(it);
-  }
-
-  // A new view of the page, ready to load it; floating, as GTK makes it.
-  GtkWidget* make_view(const WindowSettings& settings, const PageIdentity& page) {
     const std::string origin = app_.bridge().origin();
     // Each view has a content manager of its own, also when it shares a web
     // process, so that the channel knows which window a message came from.
@@ -178,24 +112,34 @@ class WebKitBackend final : public WebViewBackend {
     // drawn directly over to compositing leaves it showing a frozen frame
     // with this engine, so the other way round is the only way.)
     apply_policy(web_view, !settings.transparent);
-    return view;
-  }
+    gtk_container_add(GTK_CONTAINER(window), view);
 
-  // The engine starts the page's processes as the page loads; they take
-  // this process's environment, and glibc reads its allocator settings
-  // from it as each process starts. Painting a frame allocates and frees
-  // pictures of hundreds of kilobytes; with the default settings each of
-  // them is mapped afresh, or the heap shrinks and grows again, and the
-  // kernel clears the pages every time (a game's thirty frames a second
-  // spent a fifth of the web process's time there). Only the page's
-  // processes get the settings: they go again at once, so programs
-  // opened from the desk inherit the environment as it was.
-  static void start_loading(WebKitWebView* view, const PageIdentity& page) {
+    // The engine starts the page's processes as the page loads; they take
+    // this process's environment, and glibc reads its allocator settings
+    // from it as each process starts. Painting a frame allocates and frees
+    // pictures of hundreds of kilobytes; with the default settings each of
+    // them is mapped afresh, or the heap shrinks and grows again, and the
+    // kernel clears the pages every time (a game's thirty frames a second
+    // spent a fifth of the web process's time there). Only the page's
+    // processes get the settings: they go again at once, so programs
+    // opened from the desk inherit the environment as it was.
     const bool tune = !g_getenv("GLIBC_TUNABLES");
     if (tune) g_setenv("GLIBC_TUNABLES", kPageProcessAllocator, TRUE);
-    load_page(view, page.url, page.token);
+    load_page(web_view, page.url, page.token);
     if (tune) g_unsetenv("GLIBC_TUNABLES");
   }
+
+  const char* name() const override { return "webkit"; }
+
+ private:
+  // A weak reference to one view, cleared when the view goes.
+  struct ViewRef {
+    GWeakRef ref;
+    ViewRef() { g_weak_ref_init(&ref, nullptr); }
+    ~ViewRef() { g_weak_ref_clear(&ref); }
+    ViewRef(const ViewRef&) = delete;
+    ViewRef& operator=(const ViewRef&) = delete;
+  };
 
   // Direct drawing blends each repaint over the last one, which only an
   // opaque page survives; everything else is composited.
@@ -219,7 +163,6 @@ class WebKitBackend final : public WebViewBackend {
   std::optional<DrawingMode> mode_;
   GObjectPtr<WebKitWebContext> context_;
   std::map<std::string, ViewRef> views_by_page_;
-  std::map<std::string, Prepared> prepared_;  // by window label
 };
 
 }  // namespace

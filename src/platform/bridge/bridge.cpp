@@ -304,18 +304,17 @@ std::optional<unsigned> Bridge::route_refusal(SoupServerMessage* msg, const std:
   // token: a browser sends the token cookie to every port of this address.
   const auto origin_header = header(msg, "Origin");
   const bool foreign = origin_header && *origin_header != origin();
-  // Commands and framework operations come only from windows the host made
-  // (or whose pages it started before their windows).
+  // Commands and framework operations come only from windows the host made.
   if (path.starts_with("/ipc/") || path.starts_with("/op/")) {
     const auto label = header(msg, kLabelHeader);
-    if (foreign || method != "POST" || !label || !app_.windows().has_page(std::string(*label)))
+    if (foreign || method != "POST" || !label || !app_.windows().exists(std::string(*label)))
       return SOUP_STATUS_FORBIDDEN;
     return std::nullopt;
   }
   // libsoup hands every path that begins with "/events" to the event socket.
   if (path.starts_with("/events")) {
     const auto label = query_param(msg, "label");
-    if (foreign || !label || !app_.windows().has_page(*label) ||
+    if (foreign || !label || !app_.windows().exists(*label) ||
         !app_.context().grant.operation_allowed(*label, "event:listen"))
       return SOUP_STATUS_FORBIDDEN;
     if (path != "/events") return SOUP_STATUS_NOT_FOUND;

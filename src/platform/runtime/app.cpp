@@ -93,19 +93,12 @@ int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP})
     g_unix_signal_add(signal_number, on_terminate, this);
   watch_quit_signal([this] { request_exit(0); });
-  // Once a signal would take the normal exit path: the pages' processes are
-  // this process's children from now on.
-  if (builder_.prepare) {
-    holding_calls_ = true;
-    builder_.prepare(*this);
-  }
   post_to_main([this] {
     if (builder_.setup) {
       if (auto failure = builder_.setup(*this)) fatal("set-up failed: " + *failure);
     }
     RunEvent ready{RunEventKind::Ready};
     if (on_run_event_) on_run_event_(*this, ready);
-    answer_held_calls();
   });
   g_main_loop_run(loop_);
   // Nothing is served after the loop; the bridge's runtime file goes before
@@ -165,19 +158,7 @@ std::optional<std::string> App::app_data_dir() const {
   return std::string(config) + "/" + context_.identifier;
 }
 
-void App::answer_held_calls() {
-  holding_calls_ = false;
-  auto held = std::move(held_calls_);
-  held_calls_.clear();
-  for (auto& call : held) call();
-}
-
 void App::handle_command(Invocation invocation) {
-  if (holding_calls_) {
-    held_calls_.push_back(
-        [this, held = std::move(invocation)]() mutable { handle_command(std::move(held)); });
-    return;
-  }
   auto responder = invocation.responder;
   const std::string name = invocation.command;
   if (!builder_.command_handler || !builder_.command_handler(*this, std::move(invocation)))
@@ -186,11 +167,6 @@ void App::handle_command(Invocation invocation) {
 
 void App::handle_operation(const std::string& name, const std::string& label, const Json& args,
                            std::shared_ptr<Responder> responder) {
-  if (holding_calls_) {
-    held_calls_.push_back(
-        [this, name, label, args, responder] { handle_operation(name, label, args, responder); });
-    return;
-  }
   // Every path into an operation passes here, so the grant cannot be skipped.
   if (!context_.grant.operation_allowed(label, name))
     return responder->respond(

@@ -63,11 +63,6 @@ struct AppBuilder {
   std::function<bool(App&, Invocation)> command_handler;
   // Runs once on the main thread at the first ready event; answers an error text on failure.
   std::function<std::optional<std::string>(App&)> setup;
-  // Runs once as the loop starts, before the set-up: starts the pages that
-  // the set-up's windows will show, so that they load while it runs. What
-  // those pages ask is held until the set-up and the ready event are over,
-  // and answered then, in order.
-  std::function<void(App&)> prepare;
   std::vector<std::pair<std::string, Operation>> operations;
   std::vector<std::function<void(App&)>> state;  // registrations, in order
   // The folder for the bridge file and the single-instance socket; the
@@ -132,7 +127,6 @@ class App {
  private:
   App(AppBuilder builder, Context context);
   void dispatch_exit_request(std::optional<int> code);
-  void answer_held_calls();
 
   AppBuilder builder_;
   Context context_;
@@ -147,10 +141,6 @@ class App {
   GMainLoop* loop_ = nullptr;
   int exit_code_ = 0;
   bool exiting_ = false;
-  // Calls from pages started before the set-up, held until it is over (the
-  // bridge and the views' channels call on the main thread only).
-  bool holding_calls_ = false;
-  std::vector<std::function<void()>> held_calls_;
 };
 
 }  // namespace corvastel::platform

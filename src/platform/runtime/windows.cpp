@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "platform/backend/web_view_backend.h"
 #include "platform/x11/frame_extents.h"
@@ -191,7 +190,6 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete_event),
                    GINT_TO_POINTER(static_cast<int>(settings.on_close)));
   backend_->attach(window, settings, address_(settings));
-  prepared_.erase(settings.label);
   auto owned = std::make_unique<Window>(settings.label, widget);
   owned->destroy_handler_ =
       g_signal_connect(widget, "destroy", G_CALLBACK(&WindowManager::on_widget_destroyed), this);
@@ -201,18 +199,6 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
   if (settings.centered) raw->center_on_primary_work_area();
   if (settings.visible) raw->show();
   return raw;
-}
-
-void WindowManager::prepare(const WindowSettings& settings, LogicalSize size) {
-  if (windows_.contains(settings.label)) return;
-  backend_->prepare(settings, address_(settings), size);
-  prepared_.insert(settings.label);
-}
-
-void WindowManager::drop_prepared() {
-  backend_->drop_prepared();
-  // Their pages have gone with them, event sockets included.
-  for (const auto& label : std::exchange(prepared_, {})) gone(label);
 }
 
 bool WindowManager::destroy(const std::string& label) {
@@ -238,10 +224,6 @@ void WindowManager::set_page_opaque(const Window& window, bool opaque) {
 bool WindowManager::transparent_drawn_directly() { return backend_->transparent_drawn_directly(); }
 
 bool WindowManager::exists(const std::string& label) const { return windows_.contains(label); }
-
-bool WindowManager::has_page(const std::string& label) const {
-  return windows_.contains(label) || prepared_.contains(label);
-}
 
 std::vector<std::string> WindowManager::labels() const {
   std::vector<std::string> out;

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,20 +113,12 @@ class WindowManager {
 
   // Builds a window (main thread). An existing label is an error.
   Window* build(const WindowSettings& settings, std::string* error = nullptr);
-  // Starts the page of a window that build() will make later with these
-  // settings, at the size its window will have, while the rest is set up.
-  void prepare(const WindowSettings& settings, LogicalSize size);
-  // Lets the prepared pages that no window took go.
-  void drop_prepared();
   // Destroys a window; its label is free when the call returns.
   bool destroy(const std::string& label);
   // Runs after a window has gone, with its label already free.
   void set_gone_hook(GoneHook hook);
   Window* get(const std::string& label) const;
   bool exists(const std::string& label) const;
-  // Whether the page of this label may call the host: its window exists, or
-  // its page was prepared for a window still to be built.
-  bool has_page(const std::string& label) const;
   std::vector<std::string> labels() const;
   void set_default_icon(GdkPixbuf* icon);
   // How the windows' web views draw their pages (see drawing_mode.h).
@@ -144,8 +135,7 @@ class WindowManager {
   std::unique_ptr<WebViewBackend> backend_;
   PageAddress address_;
   std::map<std::string, std::unique_ptr<Window>> windows_;
-  std::set<std::string> prepared_;  // labels of pages prepared, their windows not built yet
-  GdkPixbuf* icon_ = nullptr;       // borrowed from the application
+  GdkPixbuf* icon_ = nullptr;  // borrowed from the application
   GoneHook gone_hook_;
 };
 
