@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "files/made_items.h"
 #include "files/os_error.h"
 #include "files/transfer.h"
 #include "shell/paste_copies.h"
@@ -285,6 +286,46 @@ INSTANTIATE_TEST_SUITE_P(TreesAndWays, FailedCopy,
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
                          });
+
+// Another program works in the new folder while the copy fails: what it
+// put there, and an item of its own put in place of one the copy made,
+// stay; so does the folder that holds them. A link made is removed as the
+// link.
+TEST(MadeItems, TakingBackLeavesWhatAnotherProgramPutThere) {
+  TempDir here;
+  ASSERT_TRUE(here.made());
+  const std::string folder = here / "copy";
+  MadeItems made;
+  const auto add = [&](const std::string& path, bool is_folder) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    made.add(path, item_id(info), is_folder);
+  };
+  make_folder(here / "outside");
+  write_file(here / "outside/inside.txt", "outside");
+  make_folder(folder);
+  add(folder, true);
+  make_folder(folder + "/empty");
+  add(folder + "/empty", true);
+  write_file(folder + "/mine.txt", "mine");
+  add(folder + "/mine.txt", false);
+  write_file(folder + "/replaced.txt", "mine");
+  add(folder + "/replaced.txt", false);
+  make_link(here / "outside", folder + "/link");
+  add(folder + "/link", false);
+
+  write_file(folder + "/theirs.txt", "theirs");
+  write_file(here / "new.txt", "theirs too");
+  ASSERT_EQ(::rename((here / "new.txt").c_str(), (folder + "/replaced.txt").c_str()), 0);
+  made.take_back();
+
+  EXPECT_EQ(tree_of(here.path()),
+            (std::map<std::string, std::string>{{"/copy", "folder"},
+                                                {"/copy/theirs.txt", "file: theirs"},
+                                                {"/copy/replaced.txt", "file: theirs too"},
+                                                {"/outside", "folder"},
+                                                {"/outside/inside.txt", "file: outside"}}));
+}
 
 }  // namespace
 }  // namespace corvastel::files
