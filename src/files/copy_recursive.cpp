@@ -7,14 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <optional>
 #include <set>
 #include <utility>
-#include <variant>
 
 #include "files/dir_handle.h"
-#include "files/made_items.h"
 #include "files/os_error.h"
 #include "files/path_text.h"
 #include "files/rename_no_replace.h"
@@ -26,21 +24,9 @@ namespace corvastel::files {
 namespace {
 
 using platform::UniqueFd;
+using FolderId = std::pair<dev_t, ino_t>;
 
 Failure os_failure(int code) { return Failure{os_error_text(code)}; }
-
-// What writing a copy answered: 0 and the file written, or errno.
-struct Written {
-  int error = 0;
-  ItemId id{};
-};
-
-// The file open as `fd`, or the errno of looking.
-Written written_file(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return {errno};
-  return {0, item_id(info)};
-}
 
 // Copies the bytes of `in` to `out`, in the kernel where it can, and never
 // more than `size` bytes: a source that gives more than it said it held when
@@ -99,20 +85,17 @@ int write_copy(int in, int out, const struct stat& info) {
 
 // The copy as a file without a name in `folder`, which a copy that breaks off
 // (a full disk, the program ended or killed) leaves nowhere; it takes the
-// target's name only once whole, never over an existing item. Answers the
-// file or errno, or nothing where the file system makes no such files or
-// cannot name one (then nothing was made, and the caller copies another way).
-std::optional<Written> copy_unnamed(int in, const struct stat& info, const std::string& folder,
-                                    const std::string& target) {
+// target's name only once whole, never over an existing item. Answers 0 or
+// errno, or nothing where the file system makes no such files or cannot name
+// one (then nothing was made, and the caller copies another way).
+std::optional<int> copy_unnamed(int in, const struct stat& info, const std::string& folder,
+                                const std::string& target) {
   UniqueFd out(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (!out) return std::nullopt;
-  if (const int error = write_copy(in, out.get(), info)) return Written{error};
-  const Written file = written_file(out.get());
-  if (file.error != 0) return file;
+  if (const int error = write_copy(in, out.get(), info)) return error;
   const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-    return file;
-  if (errno == EEXIST || errno == ENOSPC || errno == EDQUOT || errno == EIO) return Written{errno};
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == EEXIST || errno == ENOSPC || errno == EDQUOT || errno == EIO) return errno;
   return std::nullopt;  // no links on this file system
 }
 
@@ -131,24 +114,23 @@ std::pair<UniqueFd, std::string> partial_file(const std::string& folder) {
 // that takes the target's name only once it is whole, so a copy that fails
 // leaves no part of a file under the item's name (a killed one leaves the
 // hidden file).
-Written copy_through_hidden_file(int in, const struct stat& info, const std::string& folder,
-                                 const std::string& target) {
-  if (::lseek(in, 0, SEEK_SET) != 0) return {errno};
+int copy_through_hidden_file(int in, const struct stat& info, const std::string& folder,
+                             const std::string& target) {
+  if (::lseek(in, 0, SEEK_SET) != 0) return errno;
   auto [out, partial] = partial_file(folder);
-  if (!out) return {errno};
-  Written file{write_copy(in, out.get(), info)};
-  if (file.error == 0) file = written_file(out.get());
-  if (file.error == 0 && ::close(out.release()) != 0) file.error = errno;
-  if (file.error == 0) file.error = rename_no_replace(partial, target);
-  if (file.error != 0) ::unlink(partial.c_str());
-  return file;
+  if (!out) return errno;
+  int error = write_copy(in, out.get(), info);
+  if (error == 0 && ::close(out.release()) != 0) error = errno;
+  if (error == 0) error = rename_no_replace(partial, target);
+  if (error != 0) ::unlink(partial.c_str());
+  return error;
 }
 
 // Copies one regular file's contents to a new file; an existing target is an
 // error, never overwritten. Keeps the mode and the times. A copy that breaks
 // off never leaves part of a file under the item's name, which would pass
-// for the whole one. Answers the copy made.
-Outcome<ItemId> copy_file(const std::string& source, const std::string& target) {
+// for the whole one.
+std::optional<Failure> copy_file(const std::string& source, const std::string& target) {
   UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
   if (!in) return os_failure(errno);
   struct stat info {};
@@ -158,18 +140,17 @@ Outcome<ItemId> copy_file(const std::string& source, const std::string& target) 
   const auto parent = parent_path(target);
   if (!parent) return os_failure(EINVAL);
   const std::string folder = parent->empty() ? "." : *parent;
-  auto file = copy_unnamed(in.get(), info, folder, target);
-  if (!file) file = copy_through_hidden_file(in.get(), info, folder, target);
-  if (file->error != 0) return os_failure(file->error);
-  return file->id;
+  auto error = copy_unnamed(in.get(), info, folder, target);
+  if (!error) error = copy_through_hidden_file(in.get(), info, folder, target);
+  if (*error != 0) return os_failure(*error);
+  return std::nullopt;
 }
 
 // A symbolic link is copied as a link to the same place, as the desktop's
 // file managers copy it: following it would copy what it leads to, which
 // may be anything (a device, a file without end, a whole other tree).
-// Answers the link made.
-Outcome<ItemId> copy_link(const std::string& source, const std::string& target,
-                          const struct stat& info) {
+std::optional<Failure> copy_link(const std::string& source, const std::string& target,
+                                 const struct stat& info) {
   std::string leads_to(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
   const ssize_t n = ::readlink(source.c_str(), leads_to.data(), leads_to.size());
   if (n < 0) return os_failure(errno);
@@ -179,33 +160,31 @@ Outcome<ItemId> copy_link(const std::string& source, const std::string& target,
   if (::symlink(leads_to.c_str(), target.c_str()) != 0) return os_failure(errno);
   const timespec times[2] = {info.st_atim, info.st_mtim};
   ::utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW);
-  struct stat made {};
-  if (::lstat(target.c_str(), &made) != 0) return os_failure(errno);
-  return item_id(made);
+  return std::nullopt;
 }
 
-// Copies a tree and keeps a record of every item it made, so that a copy
-// that fails can take back what it made and nothing else.
 class TreeCopy {
  public:
   std::optional<Failure> copy(const std::string& source, const std::string& target) {
     struct stat info {};
     if (::lstat(source.c_str(), &info) != 0) return os_failure(errno);
-    if (S_ISLNK(info.st_mode)) return made_item(target, copy_link(source, target, info));
-    if (S_ISREG(info.st_mode)) return made_item(target, copy_file(source, target));
+    if (S_ISLNK(info.st_mode)) return copy_link(source, target, info);
+    if (S_ISREG(info.st_mode)) return copy_file(source, target);
     // A device, a pipe or a socket has no contents to copy, only a stream
     // without end or a door to something else.
     if (!S_ISDIR(info.st_mode)) return os_failure(EINVAL);
-    const ItemId id = item_id(info);
+    const FolderId id{info.st_dev, info.st_ino};
     // A folder we are already inside (a link cycle), or one this copy made
     // (a target inside its own source): going in would never end.
-    if (entered_.contains(id) || made_folders_.contains(id)) return std::nullopt;
+    if (entered_.contains(id) || made_.contains(id)) return std::nullopt;
 
-    if (const int error = make_folder(target, true)) return os_failure(error);
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    if (error) return os_failure(error.value());
     struct stat made {};
     if (::stat(target.c_str(), &made) != 0) return os_failure(errno);
     if (!S_ISDIR(made.st_mode)) return os_failure(ENOTDIR);
-    made_folders_.insert(item_id(made));
+    made_.insert({made.st_dev, made.st_ino});
 
     DirHandle dir(::opendir(source.c_str()));
     if (!dir) return os_failure(errno);
@@ -225,50 +204,16 @@ class TreeCopy {
     return std::nullopt;
   }
 
-  void take_back() const { made_.take_back(); }
-
  private:
-  std::optional<Failure> made_item(const std::string& target, Outcome<ItemId> copied) {
-    if (auto* failure = std::get_if<Failure>(&copied)) return std::move(*failure);
-    made_.add(target, std::get<ItemId>(copied), false);
-    return std::nullopt;
-  }
-
-  // Makes the folder and, with `parents`, any missing folders above it,
-  // recording each one made; an existing one is accepted (the caller looks
-  // at what it is). Answers 0 or errno.
-  int make_folder(const std::string& path, bool parents) {
-    if (::mkdir(path.c_str(), 0777) == 0) {
-      struct stat info {};
-      if (::lstat(path.c_str(), &info) != 0) return errno;
-      made_.add(path, item_id(info), true);
-      return 0;
-    }
-    if (errno == EEXIST) return 0;
-    if (errno != ENOENT || !parents) return errno;
-    const auto parent = parent_path(path);
-    if (!parent || parent->empty()) return ENOENT;
-    if (const int error = make_folder(*parent, true)) return error;
-    return make_folder(path, false);
-  }
-
-  std::set<ItemId> entered_;
-  std::set<ItemId> made_folders_;
-  MadeItems made_;
+  std::set<FolderId> entered_;
+  std::set<FolderId> made_;
 };
 
 }  // namespace
 
 std::optional<Failure> copy_recursive(const std::string& source, const std::string& target) {
   if (names_no_file(source) || names_no_file(target)) return os_failure(EINVAL);
-  TreeCopy tree;
-  auto failure =
-      tree.copy(platform::os_name_from_text(source), platform::os_name_from_text(target));
-  // Half a tree under the item's name would pass for the item, and nothing
-  // would report it: what this copy made goes again. The failure is the
-  // answer whether or not all of it could be taken back.
-  if (failure) tree.take_back();
-  return failure;
+  return TreeCopy().copy(platform::os_name_from_text(source), platform::os_name_from_text(target));
 }
 
 }  // namespace corvastel::files

@@ -38,9 +38,7 @@ bool path_taken(const std::string& path);
 // the copy (EFBIG). A file never lands on an existing one. Folders already
 // entered on the way down, and folders that this copy made, are not
 // descended into, so a target inside the source ends. Answers the first
-// failure, after taking back every item that this copy made (never one that
-// was there before it, nor what a link it made leads to): a failed copy
-// leaves the target as it found it.
+// failure.
 std::optional<Failure> copy_recursive(const std::string& source, const std::string& target);
 
 // Moves each source into `dest_dir`: a rename on the same device, a copy
