@@ -235,7 +235,10 @@ test("a dragged tile's ghost and its shadow leave nothing behind along the point
 // However the root is painted and whether or not anything composites the
 // screen, a rubber band drawn and let go leaves the screen as it was: where
 // nothing composites, the page covers its window itself (the published
-// desktop picture, else a plain colour) instead of leaving it transparent.
+// desktop picture, else a plain colour) instead of leaving it transparent;
+// without a GPU it does so under a compositor too when no picture is
+// published, as a page composited in software there kept the band's first
+// frame on the screen now and then.
 const BANDS = [
   {
     name: "no compositor, a plain root that publishes no picture",
@@ -253,91 +256,83 @@ const BANDS = [
     name: "a compositor, a plain root that publishes no picture",
     background: (display) => x(display, "xsetroot", ["-solid", ROOT_COLOUR]),
     compositor: true,
-    state: "none",
-    // Now and then (about one run in three) a 2 × 2 dot of the band stays
-    // at the corner where it began, under xcompmgr; until that is found the
-    // case runs and reports without failing the suite.
-    todo: "a 2 × 2 dot at the band's first corner stays now and then under xcompmgr",
+    state: "opaque",
   },
 ];
 
 for (const band of BANDS) {
-  test(
-    `a rubber band leaves nothing behind: ${band.name}`,
-    { todo: band.todo },
-    async (t) => {
-      const screen = await startDeskScreen({
-        background: band.background,
-        compositor: band.compositor,
-      });
-      if (screen.skip) return t.skip(screen.skip);
-      const { probe, shoot, display, desk } = screen;
-      const name = `desk-drawing-band-${band.name.replace(/[^a-z]+/g, "-")}`;
-      const xdo = (...args) => x(display, "xdotool", args.map(String));
-      // A bare part of the desk, clear of the tiles at the top left, the
-      // welcome card at the bottom right and the notices at the bottom.
-      const area = { x: 300, y: 300, w: 200, h: 200 };
-      try {
-        assert.ok(
-          await probe.pageReady(
-            "desk-0",
-            `.desk-backdrop[data-state="${band.state}"]`,
-          ),
-          `the desk page's backdrop reaches the state ${band.state}`,
-        );
-        // The welcome card has risen into place.
-        await probe.run(
+  test(`a rubber band leaves nothing behind: ${band.name}`, async (t) => {
+    const screen = await startDeskScreen({
+      background: band.background,
+      compositor: band.compositor,
+    });
+    if (screen.skip) return t.skip(screen.skip);
+    const { probe, shoot, display, desk } = screen;
+    const name = `desk-drawing-band-${band.name.replace(/[^a-z]+/g, "-")}`;
+    const xdo = (...args) => x(display, "xdotool", args.map(String));
+    // A bare part of the desk, clear of the tiles at the top left, the
+    // welcome card at the bottom right and the notices at the bottom.
+    const area = { x: 300, y: 300, w: 200, h: 200 };
+    try {
+      assert.ok(
+        await probe.pageReady(
           "desk-0",
-          `${FRAMES} await new Promise((r) => setTimeout(r, 1000));
+          `.desk-backdrop[data-state="${band.state}"]`,
+        ),
+        `the desk page's backdrop reaches the state ${band.state}`,
+      );
+      // The welcome card has risen into place.
+      await probe.run(
+        "desk-0",
+        `${FRAMES} await new Promise((r) => setTimeout(r, 1000));
          await frame(); await frame(); return true;`,
-        );
-        const before = await shoot(`${name}-before`);
-        await xdo("mousemove", desk.x + area.x, desk.y + area.y);
-        await xdo("mousedown", 1);
-        try {
-          for (let i = 1; i <= 10; i++) {
-            await xdo(
-              "mousemove",
-              desk.x + area.x + (area.w * i) / 10,
-              desk.y + area.y + (area.h * i) / 10,
-            );
-          }
-          assert.ok(
-            await waitFor(() =>
-              probe.run(
-                "desk-0",
-                `return document.querySelector(".marquee") !== null;`,
-              ),
-            ),
-            "the rubber band is drawn",
+      );
+      const before = await shoot(`${name}-before`);
+      await xdo("mousemove", desk.x + area.x, desk.y + area.y);
+      await xdo("mousedown", 1);
+      try {
+        for (let i = 1; i <= 10; i++) {
+          await xdo(
+            "mousemove",
+            desk.x + area.x + (area.w * i) / 10,
+            desk.y + area.y + (area.h * i) / 10,
           );
-        } finally {
-          await xdo("mouseup", 1);
         }
-        const changedIn = (screenshot) => {
-          let changed = 0;
-          for (let py = area.y - 4; py < area.y + area.h + 4; py++) {
-            for (let px = area.x - 4; px < area.x + area.w + 4; px++) {
-              if (!near(screenshot.at(px, py), before.at(px, py))) changed++;
-            }
-          }
-          return changed;
-        };
-        // A loaded machine may put the last frames on screen a little late.
-        await waitFor(async () => changedIn(await shoot()) === 0, {
-          tries: 10,
-          delay: 250,
-        });
-        const changed = changedIn(await shoot(`${name}-after`));
-        assert.equal(
-          changed,
-          0,
-          `${changed} pixels of the band's area still differ after letting go ` +
-            `(out/screenshots/${name}-after.png)`,
+        assert.ok(
+          await waitFor(() =>
+            probe.run(
+              "desk-0",
+              `return document.querySelector(".marquee") !== null;`,
+            ),
+          ),
+          "the rubber band is drawn",
         );
       } finally {
-        await screen.stop();
+        await xdo("mouseup", 1);
       }
-    },
-  );
+      const changedIn = (screenshot) => {
+        let changed = 0;
+        for (let py = area.y - 4; py < area.y + area.h + 4; py++) {
+          for (let px = area.x - 4; px < area.x + area.w + 4; px++) {
+            if (!near(screenshot.at(px, py), before.at(px, py))) changed++;
+          }
+        }
+        return changed;
+      };
+      // A loaded machine may put the last frames on screen a little late.
+      await waitFor(async () => changedIn(await shoot()) === 0, {
+        tries: 10,
+        delay: 250,
+      });
+      const changed = changedIn(await shoot(`${name}-after`));
+      assert.equal(
+        changed,
+        0,
+        `${changed} pixels of the band's area still differ after letting go ` +
+          `(out/screenshots/${name}-after.png)`,
+      );
+    } finally {
+      await screen.stop();
+    }
+  });
 }

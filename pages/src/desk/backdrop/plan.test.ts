@@ -46,7 +46,19 @@ describe("planBackdrop", () => {
       { ...TRANSPARENT, glassFilter: "none" },
     ],
     ["file manager's icons shown, composited", composited, false, TRANSPARENT],
-    ["no picture published", nothingPublished, true, { ...TRANSPARENT, glassFilter: "none" }],
+    ["no picture published, direct drawing: a plain colour, opaque", nothingPublished, true, plain],
+    [
+      "no picture published, file manager's icons shown: transparent",
+      nothingPublished,
+      false,
+      { ...TRANSPARENT, glassFilter: "none" },
+    ],
+    [
+      "no picture published, composited: transparent",
+      { ...nothingPublished, mode: "composited" },
+      true,
+      TRANSPARENT,
+    ],
     ["nothing composites: the picture, opaque", nothingComposites, true, drawnDirectly],
     [
       "nothing composites, file manager's icons shown: still the picture, opaque",

@@ -46,16 +46,25 @@ export const TRANSPARENT: BackdropPlan = {
  * the screen), nothing can show through it, and whatever moves on it would
  * leave copies behind: there the page always covers its window, with the
  * published picture, else a plain colour.
+ *
+ * Without a GPU a page that stays transparent is composited in software:
+ * slowly, and under a compositing manager the first frame of something
+ * that passes (a rubber band's corner) now and then stays on the screen
+ * after it has gone. Where no picture is published the compositing manager
+ * does not show the root's own colour either but a fill of its own, so
+ * there too, while the file manager's icons are hidden, the page covers its
+ * window with the plain colour and is drawn directly.
  */
 export function planBackdrop(backdrop: DeskBackdrop | null, iconsHidden: boolean): BackdropPlan {
   if (!backdrop) return TRANSPARENT;
   const direct = backdrop.mode === "direct";
   const glassFilter = direct ? "none" : GLASS_FILTER;
-  const mustCover = direct && !backdrop.see_through;
-  if (mustCover && !backdrop.picture) {
-    return { ...TRANSPARENT, colour: PLAIN_DESK, glassFilter, opaque: true };
+  const covers = iconsHidden || (direct && !backdrop.see_through);
+  if (!backdrop.picture) {
+    if (direct && covers) return { ...TRANSPARENT, colour: PLAIN_DESK, glassFilter, opaque: true };
+    return { ...TRANSPARENT, glassFilter };
   }
-  if (!(iconsHidden || mustCover) || !backdrop.picture) return { ...TRANSPARENT, glassFilter };
+  if (!covers) return { ...TRANSPARENT, glassFilter };
   const glass = direct ? backdrop.glass : null;
   return {
     picture: backdrop.picture,

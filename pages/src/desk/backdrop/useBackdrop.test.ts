@@ -73,21 +73,38 @@ describe("useBackdrop", () => {
     expect(api.state.value).toBe("opaque");
   });
 
-  it("leaves the view composited when there is no picture to draw", async () => {
-    const { log, api } = harness({ ...DIRECT, picture: null, glass: null });
+  it("leaves the view composited when there is no picture and the file manager's icons are shown", async () => {
+    const { log, api } = harness({ ...DIRECT, picture: null, glass: null }, false);
     await flushPromises();
     expect(log.some((line) => line.startsWith("opaque"))).toBe(false);
     expect(api.state.value).toBe("none");
   });
 
   it.each([
-    { what: "no picture to draw", loads: true },
-    { what: "a picture that does not load", loads: false },
+    { what: "no picture to draw", where: "nothing composites", loads: true, see_through: false },
+    {
+      what: "a picture that does not load",
+      where: "nothing composites",
+      loads: false,
+      see_through: false,
+    },
+    {
+      what: "no picture to draw",
+      where: "the screen is composited",
+      loads: true,
+      see_through: true,
+    },
+    {
+      what: "a picture that does not load",
+      where: "the screen is composited",
+      loads: false,
+      see_through: true,
+    },
   ])(
-    "covers the window in a plain colour where nothing composites and there is $what",
-    async ({ loads }) => {
+    "covers the window in a plain colour where $where and there is $what",
+    async ({ loads, see_through }) => {
       const published = loads ? { picture: null, glass: null } : {};
-      const { log, api, deps } = harness({ ...DIRECT, see_through: false, ...published });
+      const { log, api, deps } = harness({ ...DIRECT, see_through, ...published });
       if (!loads) {
         deps.loadImage = async () => {
           throw new Error("404");
@@ -111,18 +128,6 @@ describe("useBackdrop", () => {
     expect(api.plan.value.picture).toBe("/p?b=0&v=2");
     expect(api.plan.value.glassLayer).toContain("/p?b=1&v=2");
     expect(api.state.value).toBe("opaque");
-  });
-
-  it("keeps a page whose picture does not load transparent and composited", async () => {
-    const { log, api, deps } = harness(DIRECT);
-    deps.loadImage = async () => {
-      throw new Error("404");
-    };
-    vi.spyOn(console, "error").mockImplementation(() => {});
-    await flushPromises();
-    expect(log.some((line) => line.startsWith("opaque"))).toBe(false);
-    expect(api.plan.value.picture).toBeNull();
-    expect(api.state.value).toBe("none");
   });
 
   it("never tells a composited view anything, and draws no picture while the icons are shown", async () => {
