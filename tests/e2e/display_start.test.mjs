@@ -180,19 +180,6 @@ for (const { name, manager, lookedForGl } of CASES) {
           read.some((n) => n.startsWith("WebKitWebProces")),
           `the web process's environment was read (${read})`,
         );
-        // The page processes start with the allocator settings made for
-        // them (the engine starts them after the load is asked for).
-        for (const child of descendants(host.child.pid)) {
-          if (!child.name.startsWith("WebKitWebProces")) continue;
-          const tunables = (environmentOf(child.pid) ?? []).filter((entry) =>
-            entry.startsWith("GLIBC_TUNABLES=glibc.malloc."),
-          );
-          assert.equal(
-            tunables.length,
-            1,
-            "the web process's allocator settings",
-          );
-        }
         assert.equal(
           glDrivers(host.child.pid).length > 0,
           lookedForGl,

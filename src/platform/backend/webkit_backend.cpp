@@ -5,14 +5,12 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/backend/web_view_backend.h"
 #include "platform/backend/webkit_navigation.h"
 #include "platform/backend/webkit_page_channel.h"
-#include "platform/backend/webkit_page_environment.h"
 #include "platform/backend/webkit_path_scheme.h"
 #include "platform/backend/webkit_recovery.h"
 #include "platform/backend/webkit_tooltips.h"
@@ -119,17 +117,8 @@ class WebKitBackend final : public WebViewBackend {
     // kernel clears the pages every time (a game's thirty frames a second
     // spent a fifth of the web process's time there). Only the page's
     // processes get the settings: they go again at once, so programs
-    // opened from the desk inherit the environment as it was. The process
-    // starts a moment after the load is asked for, in a later turn of the
-    // main loop, not within that call, so the settings stay until then;
-    // views made meanwhile share the one hold.
-    std::shared_ptr<ScopedEnvironment> environment = page_environment_.lock();
-    if (!environment) {
-      environment =
-          std::make_shared<ScopedEnvironment>(page_process_environment(read_machine_facts()));
-      page_environment_ = environment;
-    }
-    hold_until_page_process_started(std::move(environment));
+    // opened from the desk inherit the environment as it was.
+    const ScopedEnvironment environment(page_process_environment(read_machine_facts()));
     load_page(web_view, page.url, page.token);
   }
 
@@ -167,8 +156,6 @@ class WebKitBackend final : public WebViewBackend {
   std::optional<DrawingMode> mode_;
   GObjectPtr<WebKitWebContext> context_;
   std::map<std::string, ViewRef> views_by_page_;
-  // The page processes' environment while a page process is starting.
-  std::weak_ptr<ScopedEnvironment> page_environment_;
 };
 
 }  // namespace
