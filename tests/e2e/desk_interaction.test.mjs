@@ -622,10 +622,19 @@ test("more loose files than the grid has cells: each shows, none hides another, 
   assert.deepEqual(inWell, shown);
 
   // The well's last file is reached by scrolling and taken by a click.
-  await well.evaluate((el) => (el.scrollTop = el.scrollHeight));
-  const last = well.locator("[data-path]").last();
-  const lastPath = await last.getAttribute("data-path");
-  await last.click();
+  // The tile is taken by its path once the scrolled well has been drawn,
+  // so a list drawn again meanwhile cannot put another tile in its place.
+  await well.evaluate(async (el) => {
+    el.scrollTop = el.scrollHeight;
+    const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+    await frame();
+    await frame();
+  });
+  const lastPath = await well
+    .locator("[data-path]")
+    .last()
+    .getAttribute("data-path");
+  await well.locator(`[data-path="${lastPath}"]`).click();
   assert.deepEqual(
     await page
       .locator(".tile.selected")
