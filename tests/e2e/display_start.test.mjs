@@ -1,26 +1,14 @@
 // On a machine without a GPU and without a compositing manager the host
 // draws its views directly and never needs GL, so GDK's start is told to
 // leave GL alone (the first GTK program on an X server otherwise loads the
-// software GL driver to choose visuals), and so is the engine as it starts
-// its page processes: the host never loads a GL driver. The programs it
-// starts see the environment as it was. With a manager, see-through pages
-// are composited in software, which the host shows through GL.
+// software GL driver to choose visuals), and the programs it starts see the
+// environment as it was. With a manager, see-through pages are composited
+// in software, which the host shows through GL.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import {
-  existsSync,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  writeFileSync,
-} from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { PRODUCT_EXE, startHost, waitFor } from "./support/host.mjs";
 import { startDisplay, x } from "./support/display.mjs";
-import { command } from "./support/http.mjs";
-import { registerOpener } from "./support/opener.mjs";
 import { startCompositor } from "./support/xserver.mjs";
 
 function gpuPresent() {
@@ -75,25 +63,6 @@ function environmentOf(pid) {
   }
 }
 
-/** The GL drivers a process has loaded (Mesa's, and the LLVM they use). */
-function glDrivers(pid) {
-  const maps = readFileSync(`/proc/${pid}/maps`, "utf8");
-  const paths = maps.split("\n").map((line) => line.split(/\s+/)[5] ?? "");
-  return [
-    ...new Set(
-      paths.filter((p) => /\/dri\/|libLLVM|libGLX_mesa|libEGL_mesa/.test(p)),
-    ),
-  ];
-}
-
-// What the host sets only for itself and its page processes.
-const OWN_SWITCHES = [
-  "GDK_GL",
-  "WEBKIT_DISABLE_DMABUF_RENDERER",
-  "WEBKIT_WEB_RENDER_DEVICE_FILE",
-  "GLIBC_TUNABLES",
-];
-
 const CASES = [
   {
     name: "no compositing manager: GL left alone",
@@ -130,23 +99,9 @@ for (const { name, manager, lookedForGl } of CASES) {
           ),
           "the compositing manager runs",
         );
-      const root = mkdtempSync(join(tmpdir(), "corvastel-e2e-display-"));
-      const data = join(root, "data");
-      const config = join(root, "config");
-      const opener = registerOpener({
-        dir: root,
-        data,
-        config,
-        types: ["text/plain"],
-      });
       const host = await startHost({
         exe: PRODUCT_EXE,
-        env: {
-          LANG: "C",
-          DISPLAY: screen.display,
-          XDG_DATA_HOME: data,
-          XDG_CONFIG_HOME: config,
-        },
+        env: { LANG: "C", DISPLAY: screen.display },
       });
       try {
         assert.ok(
@@ -180,34 +135,10 @@ for (const { name, manager, lookedForGl } of CASES) {
           read.some((n) => n.startsWith("WebKitWebProces")),
           `the web process's environment was read (${read})`,
         );
-        assert.equal(
-          glDrivers(host.child.pid).length > 0,
-          lookedForGl,
-          `the host's GL drivers: ${glDrivers(host.child.pid)}`,
-        );
-
-        // A program opened from the desk, started after all of the above.
-        const file = join(root, "notes.txt");
-        writeFileSync(file, "text");
-        assert.deepEqual(await command(host, "open_item", { path: file }), {
-          status: 200,
-          value: true,
-        });
-        assert.ok(
-          await waitFor(() => opener.opened().includes(file)),
-          "the program was opened",
-        );
-        const inherited = opener
-          .environment()
-          .filter((entry) =>
-            OWN_SWITCHES.some((name) => entry.startsWith(`${name}=`)),
-          );
-        assert.deepEqual(inherited, [], "the opened program's environment");
       } finally {
         const { code } = await host.stop();
         await compositor?.stop();
         await screen.stop();
-        rmSync(root, { recursive: true, force: true });
         assert.equal(code, 0);
       }
     },

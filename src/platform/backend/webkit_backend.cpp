@@ -18,7 +18,6 @@
 #include "platform/runtime/app.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/json.h"
-#include "platform/runtime/page_process_environment.h"
 
 namespace corvastel::platform {
 namespace {
@@ -39,6 +38,12 @@ void add_identity_script(WebKitUserContentManager* content, const PageIdentity& 
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 }
+
+// Pictures up to 8 MB come from the heap, which keeps 8 MB spare when it
+// grows and gives memory back only when 32 MB lie free at its top.
+constexpr const char* kPageProcessAllocator =
+    "glibc.malloc.mmap_threshold=8388608:glibc.malloc.top_pad=8388608:"
+    "glibc.malloc.trim_threshold=33554432";
 
 class WebKitBackend final : public WebViewBackend {
  public:
@@ -118,8 +123,10 @@ class WebKitBackend final : public WebViewBackend {
     // spent a fifth of the web process's time there). Only the page's
     // processes get the settings: they go again at once, so programs
     // opened from the desk inherit the environment as it was.
-    const ScopedEnvironment environment(page_process_environment(read_machine_facts()));
+    const bool tune = !g_getenv("GLIBC_TUNABLES");
+    if (tune) g_setenv("GLIBC_TUNABLES", kPageProcessAllocator, TRUE);
     load_page(web_view, page.url, page.token);
+    if (tune) g_unsetenv("GLIBC_TUNABLES");
   }
 
   const char* name() const override { return "webkit"; }
