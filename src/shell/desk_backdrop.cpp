@@ -1,5 +1,6 @@
 #include "shell/desk_backdrop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/desktop/item_image.h"
@@ -8,6 +9,7 @@
 #include "shell/backdrop_blur.h"
 #include "shell/desk_windows.h"
 #include "shell/icon_query.h"
+#include "shell/picture_shrink.h"
 
 namespace corvastel::shell {
 namespace {
@@ -28,6 +30,13 @@ std::optional<Area> area_of(const platform::Window& window) {
 }
 
 platform::PathAnswer not_found() { return {404, {{"Content-Type", "text/plain"}}, "not found"}; }
+
+// The page stretches the glass over its whole window, and a blur of σ
+// pixels leaves nothing that a picture with one pixel for every σ / 5 would
+// not hold: blurred at that size, it draws the same and is decoded in the
+// page's process at a sixteenth of the memory (0.5 MB at 1920 × 1080, not
+// 8 MB), and blurred and encoded here in a sixteenth of the time.
+int glass_shrink(double sigma) { return std::max(1, static_cast<int>(sigma / 5)); }
 
 std::string picture_address(const platform::Window& window, uint64_t version, bool glass) {
   return std::string(kBackdropPrefix) + "?w=" + window.label() + "&b=" + (glass ? "1" : "0") +
@@ -58,7 +67,12 @@ void DeskBackdrop::serve(const std::string& query,
   // Blurring and encoding a screenful takes tens of milliseconds: off the
   // main thread.
   app_->runtime().spawn([picture = std::move(*picture), glass, scale, responder]() mutable {
-    if (glass) blur_and_saturate(picture, kGlassBlur * scale, kGlassSaturation);
+    if (glass) {
+      const double sigma = kGlassBlur * scale;
+      const int shrink = glass_shrink(sigma);
+      shrink_picture(picture, shrink);
+      blur_and_saturate(picture, sigma / shrink, kGlassSaturation);
+    }
     auto png = platform::encode_png(picture.rgba, static_cast<int>(picture.width),
                                     static_cast<int>(picture.height));
     if (!png) return responder->answer(not_found());

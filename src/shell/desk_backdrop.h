@@ -32,8 +32,9 @@ class DeskBackdrop {
   // and emits "desk-backdrop" to every page when it changes.
   void follow(platform::App& app);
   // The bridge route's handler (main thread): "w=<desk window>&b=0|1&v=<n>"
-  // answers the picture under that window, blurred as glass when b is 1, as
-  // a PNG; 404 before follow(), for another window or without a picture.
+  // answers the picture under that window, blurred as glass when b is 1 (at
+  // a fraction of the window's size, as the page stretches it), as a PNG;
+  // 404 before follow(), for another window or without a picture.
   void serve(const std::string& query, std::shared_ptr<platform::PathResponder> responder) const;
   uint64_t version() const { return version_.load(); }
 
