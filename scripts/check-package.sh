@@ -18,12 +18,14 @@ echo "package: $deb"
 contents=$(dpkg -c "$deb" | awk '{print $6}')
 for path in \
   ./usr/bin/corvastel \
+  ./usr/bin/corvastel-picture \
   ./usr/share/applications/se.tuvsen.corvastel.desktop \
   ./usr/share/icons/hicolor/32x32/apps/corvastel.png \
   ./usr/share/icons/hicolor/128x128/apps/corvastel.png \
   ./usr/share/icons/hicolor/256x256/apps/corvastel.png \
   ./usr/share/icons/hicolor/scalable/apps/corvastel.svg \
   ./usr/share/man/man1/corvastel.1.gz \
+  ./usr/share/man/man1/corvastel-picture.1.gz \
   ./usr/share/doc/corvastel/copyright \
   ./usr/share/doc/corvastel/changelog.Debian.gz; do
   grep -qx "$path" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
@@ -65,7 +67,9 @@ grep -qx "Exec=corvastel" "$unpacked/usr/share/applications/se.tuvsen.corvastel.
   { echo "the launcher does not start the program from /usr/bin"; exit 1; }
 # The hardening Debian's build flags give on this release; control-flow
 # protection is not among them.
-hardening-check --nocfprotection "$unpacked/usr/bin/corvastel"
+for program in corvastel corvastel-picture; do
+  hardening-check --nocfprotection "$unpacked/usr/bin/$program"
+done
 # Lintian reads the whole package; about a minute on this machine.
 start=$SECONDS
 lintian --fail-on error,warning --suppress-tags-from-file packaging/lintian-suppressed "$deb"
@@ -77,6 +81,31 @@ exec 9>/tmp/corvastel-package-check.lock
 flock 9
 
 home=$(mktemp -d)
+# An SVG drawing, which the installed program does not decode itself: the
+# helper installed beside it draws it apart.
+mkdir "$home/pictures"
+printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="#c00"/></svg>' \
+  >"$home/pictures/drawing.svg"
+# Asks the running program for a file's icon through its bridge, as a page
+# does, and prints the PNG's width and height.
+cat >"$home/icon-size.mjs" <<'SCRIPT'
+import { readFileSync } from "node:fs";
+import { dirname } from "node:path";
+const [bridgeFile, file] = process.argv.slice(2);
+const { port, token } = JSON.parse(readFileSync(bridgeFile, "utf8"));
+const origin = `http://127.0.0.1:${port}`;
+const headers = { "X-Corvastel-Token": token, "X-Corvastel-Label": "desk-0" };
+const listed = await fetch(`${origin}/ipc/list_folder`, {
+  method: "POST",
+  headers: { ...headers, "Content-Type": "application/json" },
+  body: JSON.stringify({ path: dirname(file) }),
+});
+if (!listed.ok) throw new Error(`list_folder: ${listed.status}`);
+const icon = await fetch(`${origin}/cvicon/?p=${encodeURIComponent(file)}&s=48&v=1`, { headers });
+if (!icon.ok) throw new Error(`icon: ${icon.status}`);
+const png = Buffer.from(await icon.arrayBuffer());
+console.log(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`);
+SCRIPT
 cleanup() {
   rm -rf "$home" "$unpacked"
   if dpkg-query -W -f='${Status}' corvastel 2>/dev/null | grep -q "install ok installed"; then
@@ -116,7 +145,11 @@ env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$h
     # Once the package is removed, the session skips the entry.
     grep -qx "TryExec=/usr/bin/corvastel" "$entry" ||
       { echo "the autostart entry does not go quiet without the program"; exit 1; }
+    # The drawing is its own thumbnail, 48 x 24, not the square icon of its type.
+    size=$(node "$HOME/icon-size.mjs" "$XDG_RUNTIME_DIR/corvastel-bridge.json" "$HOME/pictures/drawing.svg")
+    [ "$size" = 48x24 ] ||
+      { echo "the installed program did not draw the SVG drawing apart: $size"; exit 1; }
     kill -TERM $pid
     wait $pid
   '
-echo "installed, started, ended with SIGTERM and removed"
+echo "installed, started, drew a picture apart, ended with SIGTERM and removed"

@@ -7,7 +7,6 @@
 #include "app/entry_modes.h"
 #include "app/run.h"
 #include "app/watchdog.h"
-#include "platform/desktop/picture_apart.h"
 #include "platform/os/process_restart.h"
 #include "shell/desktop_icons.h"
 
@@ -21,10 +20,6 @@ corvastel::app::ModeChoice mode_from_command_line(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A child started to draw one picture: everything after the option is its
-  // data, never an option of its own.
-  if (argc >= 2 && std::string_view(argv[1]) == corvastel::platform::kDrawPictureOption)
-    return corvastel::platform::draw_picture_main(argc - 2, argv + 2);
   using corvastel::app::Mode;
   const corvastel::app::ModeChoice choice = mode_from_command_line(argc, argv);
   switch (choice.mode) {

@@ -12,16 +12,26 @@ const TICKS = Number(
   execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }),
 );
 
-/** CPU time (user + system) a process has used so far, in ms. */
-export function cpuMs(pid) {
+// Two of a process's /proc stat fields (counted from its state, 0) summed, in ms.
+function statMs(pid, first) {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
     const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-    return ((Number(fields[11]) + Number(fields[12])) * 1000) / TICKS;
+    return ((Number(fields[first]) + Number(fields[first + 1])) * 1000) / TICKS;
   } catch {
     return NaN;
   }
 }
+
+/** CPU time (user + system) a process has used so far, in ms. */
+export const cpuMs = (pid) => statMs(pid, 11);
+
+/**
+ * CPU time (user + system) of the children a process has waited for, in ms:
+ * the host's short-lived helpers (pictures drawn apart, the watchdog's
+ * launcher); the page processes live on.
+ */
+export const reapedChildrenMs = (pid) => statMs(pid, 13);
 
 const short = (name) =>
   name.startsWith("WebKitWebProces")

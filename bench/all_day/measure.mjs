@@ -13,6 +13,8 @@
 //   that runs script in its pages).
 // Prints one JSON line per row and run, then the medians; gates nothing.
 //   dbus-run-session -- node bench/all_day/measure.mjs [runs] [row ...]
+// ALL_DAY_EXE and ALL_DAY_PROBE_EXE pick other builds of the product and of
+// the probe build (with the picture helper, corvastel-picture, beside each).
 import { rmSync } from "node:fs";
 import { loadavg } from "node:os";
 import {
@@ -24,9 +26,11 @@ import { startProbe } from "../../tests/e2e/support/probe.mjs";
 import { median, storeDocuments } from "../desk_page/bigDesk.mjs";
 import {
   coverScreen,
+  cpuMs,
   cpuRow,
   desktop,
   pssRow,
+  reapedChildrenMs,
   round1,
   ROWS,
 } from "./desks.mjs";
@@ -36,6 +40,7 @@ const RUNS = Number(args.find((a) => /^\d+$/.test(a)) ?? 3);
 const SETTLE_MS = Number(process.env.ALL_DAY_SETTLE_MS ?? 20_000);
 const MEASURE_MS = Number(process.env.ALL_DAY_MEASURE_MS ?? 20_000);
 const EXE = process.env.ALL_DAY_EXE ?? PRODUCT_EXE;
+const PROBE = process.env.ALL_DAY_PROBE_EXE;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The first full frame as the page marks it, from the product's exec.
@@ -55,7 +60,7 @@ async function oneRow(name) {
   try {
     if (row.measure.startsWith("start")) {
       const started = Date.now();
-      host = await startProbe({ home: prepared.home, env });
+      host = await startProbe({ exe: PROBE, home: prepared.home, env });
       let marks;
       const drawn = await waitFor(
         async () => {
@@ -73,7 +78,13 @@ async function oneRow(name) {
       result.navigationMs = Math.round(marks.origin - started);
       result.listedMs = Math.round(marks.listed);
       result.frameAfterListingMs = Math.round(marks.drawn - marks.listed);
+      // What the host and its short-lived children had spent by then.
+      result.hostCpuAtFrameMs = Math.round(cpuMs(host.child.pid));
+      result.childrenCpuAtFrameMs = Math.round(
+        reapedChildrenMs(host.child.pid),
+      );
       await sleep(SETTLE_MS);
+      result.childrenCpuMs = Math.round(reapedChildrenMs(host.child.pid));
       Object.assign(result, pssRow(host.child.pid));
     } else {
       host = await startHost({ exe: EXE, home: prepared.home, env });

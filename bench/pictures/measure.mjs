@@ -6,6 +6,8 @@
 // 100 ms whatever is queued before it; the host under 300 MB at its peak.
 //
 //   xvfb-run -a node bench/pictures/measure.mjs
+// PICTURES_EXE picks another end-to-end build (its picture helper,
+// corvastel-picture, beside it).
 import {
   mkdtempSync,
   openSync,
@@ -22,7 +24,7 @@ import { command, getBytes } from "../../tests/e2e/support/http.mjs";
 
 const ROUNDS = 20;
 
-const host = await startHost();
+const host = await startHost({ exe: process.env.PICTURES_EXE });
 const root = mkdtempSync(join(tmpdir(), "corvastel-bench-pictures-"));
 try {
   const drawing = (i) => join(root, `drawing-${i}.svg`);

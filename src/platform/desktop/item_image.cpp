@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/desktop/picture_budget.h"
+#include "platform/desktop/picture_decode.h"
 #include "platform/os/unique_fd.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/main_thread.h"
@@ -17,12 +17,6 @@
 namespace corvastel::platform {
 namespace {
 
-struct CairoSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
-};
-struct CairoDeleter {
-  void operator()(cairo_t* c) const noexcept { cairo_destroy(c); }
-};
 struct IconInfoDeleter {
   void operator()(GtkIconInfo* i) const noexcept { g_object_unref(i); }
 };
@@ -37,33 +31,6 @@ GtkIconTheme* thread_icon_theme(const std::string& name) {
     if (!name.empty()) gtk_icon_theme_set_custom_theme(theme.get(), name.c_str());
   }
   return theme.get();
-}
-
-std::optional<PremultipliedImage> premultiplied(GdkPixbuf* pixbuf) {
-  if (!pixbuf) return std::nullopt;
-  const int width = gdk_pixbuf_get_width(pixbuf);
-  const int height = gdk_pixbuf_get_height(pixbuf);
-  if (width <= 0 || height <= 0) return std::nullopt;
-  std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  {
-    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-    gdk_cairo_set_source_pixbuf(cr.get(), pixbuf, 0, 0);
-    cairo_paint(cr.get());
-  }
-  cairo_surface_flush(surface.get());
-  // ARGB32 is one native 32-bit word per pixel: B, G, R, A in memory here.
-  static_assert(G_BYTE_ORDER == G_LITTLE_ENDIAN, "pixel bytes assume a little-endian host");
-  PremultipliedImage image{width, height, {}};
-  image.bgra.resize(static_cast<size_t>(width) * height * 4);
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(data + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4,
-                image.bgra.data() + static_cast<size_t>(y) * width * 4);
-  }
-  return image;
 }
 
 GObjectPtr<GdkPixbuf> load_icon(GIcon* icon, int size, const std::string& theme) {
@@ -91,26 +58,6 @@ bool bounded_raster(const char* file) {
   };
   return starts("\x89PNG\r\n\x1a\n") || starts("\xff\xd8\xff") || starts("GIF87a") ||
          starts("GIF89a") || starts("BM") || (starts("RIFF") && starts("WEBP", 8));
-}
-
-// An image file at its own size when it fits, else shrunk to fit (while
-// decoding where the format can). Nothing for a picture whose decoding would
-// pass the budget.
-GObjectPtr<GdkPixbuf> decode_picture(const char* file, int size) {
-  int width = 0;
-  int height = 0;
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(file, &width, &height);
-  if (!format) return nullptr;
-  GCharPtr format_name(gdk_pixbuf_format_get_name(format));
-  if (!within_picture_budget(format_name ? format_name.get() : "", width, height, size))
-    return nullptr;
-  GdkPixbuf* raw = width <= size && height <= size
-                       ? gdk_pixbuf_new_from_file(file, nullptr)
-                       : gdk_pixbuf_new_from_file_at_scale(file, size, size, TRUE, nullptr);
-  GObjectPtr<GdkPixbuf> loaded(raw);
-  if (!loaded) return nullptr;
-  GdkPixbuf* turned = gdk_pixbuf_apply_embedded_orientation(loaded.get());
-  return adopt(turned);
 }
 
 // A picture decoded here: only a bounded raster one, and never on the main
@@ -169,11 +116,6 @@ bool picture_drawn_apart(const std::string& path) {
   GObjectPtr<GFileInfo> info(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
                                                G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
   return info && is_picture(info.get()) && !bounded_raster(path.c_str());
-}
-
-std::optional<PremultipliedImage> any_picture_image(const std::string& path, int size) {
-  const auto pixbuf = decode_picture(path.c_str(), size);
-  return premultiplied(pixbuf.get());
 }
 
 std::optional<PremultipliedImage> theme_icon_image(const std::string& icon_name, int size,

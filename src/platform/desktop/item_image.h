@@ -7,16 +7,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "platform/desktop/premultiplied_image.h"
 
 namespace corvastel::platform {
-
-// Pixels as B, G, R, A bytes, colours premultiplied by alpha, rows top down.
-struct PremultipliedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> bgra;
-};
 
 // The item at `path` (file-system bytes), at most size x size pixels: unless
 // `icon_only`, a thumbnail (an image file itself, else the thumbnail cache's
@@ -30,11 +24,6 @@ std::optional<PremultipliedImage> file_image(const std::string& path, int size, 
 // drawn apart, in a process with limits (picture_apart.h). file_image gives
 // such a picture its type's icon.
 bool picture_drawn_apart(const std::string& path);
-
-// A picture of any format at most size x size pixels, within the pixel
-// budget but otherwise unbounded in what it costs: only for the process
-// that draws a picture apart.
-std::optional<PremultipliedImage> any_picture_image(const std::string& path, int size);
 
 // A named icon of the icon theme at size x size pixels.
 std::optional<PremultipliedImage> theme_icon_image(const std::string& icon_name, int size,

@@ -4,15 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,33 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLargestSize = 256;
 constexpr size_t kHeaderBytes = 8;
-
-void limit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit value{soft, hard};
-  ::setrlimit(resource, &value);
-}
-
-bool write_all(int fd, const void* data, size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::optional<int> parse_size(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > kLargestSize)
-    return std::nullopt;
-  return value;
-}
 
 // Kills and reaps the child once dropped, unless it has been reaped.
 class Child {
@@ -81,9 +54,20 @@ class Child {
   UniqueFd pidfd_;
 };
 
+// The helper beside the running executable, as the package installs it and
+// the build leaves it; empty when the running executable cannot be named.
+std::string helper_path() {
+  std::error_code error;
+  const auto running = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return (running.parent_path() / kPictureHelperName).string();
+}
+
 // Starts the child with its standard output on `out` and nothing else open.
 std::optional<pid_t> start_child(const std::string& path, int size, const PictureLimits& limits,
                                  int out) {
+  std::string exe = helper_path();
+  if (exe.empty()) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
@@ -95,13 +79,11 @@ std::optional<pid_t> start_child(const std::string& path, int size, const Pictur
   sigset_t all;
   sigemptyset(&none);
   sigfillset(&all);
-  std::string exe = "/proc/self/exe";
-  std::string option(kDrawPictureOption);
   std::string picture = path;
   std::string pixels = std::to_string(size);
   std::string memory = std::to_string(limits.memory_bytes);
   std::string seconds = std::to_string(limits.processor_time.count());
-  char* const argv[] = {exe.data(),    option.data(),  picture.data(), pixels.data(),
+  char* const argv[] = {exe.data(),    picture.data(), pixels.data(),
                         memory.data(), seconds.data(), nullptr};
   pid_t child = 0;
   const bool ready =
@@ -153,7 +135,7 @@ std::optional<std::string> read_answer(int in, int pidfd, size_t most, Clock::ti
 
 std::optional<PremultipliedImage> draw_picture_apart(const std::string& path, int size,
                                                      const PictureLimits& limits) {
-  if (size < 1 || size > kLargestSize || path.empty() || !path.starts_with('/'))
+  if (size < 1 || size > kLargestPictureSize || path.empty() || !path.starts_with('/'))
     return std::nullopt;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -184,38 +166,6 @@ std::optional<PremultipliedImage> draw_picture_apart(const std::string& path, in
   PremultipliedImage image{static_cast<int>(width), static_cast<int>(height), {}};
   image.bgra.assign(answer->begin() + kHeaderBytes, answer->end());
   return image;
-}
-
-int draw_picture_main(int argc, char** argv) {
-  if (argc != 4) return 2;
-  const auto size = parse_size(argv[1]);
-  uint64_t memory = 0;
-  int64_t seconds = 0;
-  const std::string_view memory_text = argv[2];
-  const std::string_view seconds_text = argv[3];
-  if (!size ||
-      std::from_chars(memory_text.data(), memory_text.data() + memory_text.size(), memory).ec !=
-          std::errc{} ||
-      std::from_chars(seconds_text.data(), seconds_text.data() + seconds_text.size(), seconds).ec !=
-          std::errc{} ||
-      seconds < 1)
-    return 2;
-  // Taken before the picture is touched. A picture that asks for more
-  // memory fails its allocation and ends this process; one that draws for
-  // too long is ended by the kernel. No core file is written for either.
-  limit(RLIMIT_DATA, memory, memory);
-  limit(RLIMIT_AS, memory * 4, memory * 4);
-  limit(RLIMIT_CPU, static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds) + 1);
-  limit(RLIMIT_CORE, 0, 0);
-  limit(RLIMIT_FSIZE, 0, 0);
-  const auto image = any_picture_image(argv[0], *size);
-  if (!image) return 1;
-  const uint32_t header[2] = {static_cast<uint32_t>(image->width),
-                              static_cast<uint32_t>(image->height)};
-  if (!write_all(STDOUT_FILENO, header, sizeof header) ||
-      !write_all(STDOUT_FILENO, image->bgra.data(), image->bgra.size()))
-    return 1;
-  return 0;
 }
 
 }  // namespace corvastel::platform

@@ -4,12 +4,17 @@ import { createInterface } from "node:readline";
 import { PROBE_EXE, startHost, waitFor } from "./host.mjs";
 
 /**
- * Starts the probe executable. `run(label, body)` runs `body` as an async
- * function in that window's page and resolves with its JSON result; it
- * rejects when the window or the script fails.
+ * Starts the probe executable (options.exe: a copy of it elsewhere).
+ * `run(label, body)` runs `body` as an async function in that window's page
+ * and resolves with its JSON result; it rejects when the window or the
+ * script fails.
  */
 export async function startProbe(options = {}) {
-  const host = await startHost({ ...options, exe: PROBE_EXE, stdin: "pipe" });
+  const host = await startHost({
+    ...options,
+    exe: options.exe ?? PROBE_EXE,
+    stdin: "pipe",
+  });
   const pending = new Map();
   let next = 1;
   createInterface({ input: host.child.stdout }).on("line", (line) => {
