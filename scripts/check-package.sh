@@ -66,10 +66,12 @@ done
 grep -qx "Exec=corvastel" "$unpacked/usr/share/applications/se.tuvsen.corvastel.desktop" ||
   { echo "the launcher does not start the program from /usr/bin"; exit 1; }
 # The hardening Debian's build flags give on this release; control-flow
-# protection is not among them.
-for program in corvastel corvastel-picture; do
-  hardening-check --nocfprotection "$unpacked/usr/bin/$program"
-done
+# protection is not among them. The picture helper is built with the same
+# flags, but calls no function whose fortified form could check it (only
+# memcpy, memset and memmove, on sizes known at run time), which the check
+# cannot tell from a build without them.
+hardening-check --nocfprotection "$unpacked/usr/bin/corvastel"
+hardening-check --nocfprotection --nofortify "$unpacked/usr/bin/corvastel-picture"
 # Lintian reads the whole package; about a minute on this machine.
 start=$SECONDS
 lintian --fail-on error,warning --suppress-tags-from-file packaging/lintian-suppressed "$deb"
