@@ -144,6 +144,16 @@ describe("the pixel renderer", () => {
     await page.close();
   });
 
+  it("shows the whole picture again after a resize and after a won boss fight's flash", async () => {
+    const { page, problems } = await harness();
+    assert.deepEqual(
+      await page.evaluate(() => window.idleWarTest.shownThroughChanges()),
+      [],
+    );
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   it(
     "shows every zone and boss as a player sees them",
     { skip: !SHOTS },

@@ -112,6 +112,51 @@ function withoutContext(): string {
   }
 }
 
+/** Whether the canvas shows exactly the small picture scaled up by its whole number. */
+function showsPicture(r: IdleWarRenderer, canvas: HTMLCanvasElement): boolean {
+  const { vw, vh, scale } = r.layout;
+  const expected = document.createElement("canvas");
+  expected.width = canvas.width;
+  expected.height = canvas.height;
+  const ctx = expected.getContext("2d")!;
+  ctx.imageSmoothingEnabled = false;
+  ctx.drawImage(r.lo, 0, 0, vw * scale, vh * scale);
+  const want = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+  const got = canvas.getContext("2d")!.getImageData(0, 0, canvas.width, canvas.height).data;
+  return want.every((value, i) => value === got[i]);
+}
+
+/**
+ * Plays a fight through sizes (fence, enlarged, fence, a sharper screen) and a won boss
+ * fight's white flash; gives the frames, as "size:frame", whose canvas did not show
+ * the picture (frames under the flash are not looked at).
+ */
+function shownThroughChanges(): string[] {
+  const canvas = document.createElement("canvas");
+  stage.replaceChildren(canvas);
+  const r = new IdleWarRenderer(canvas);
+  const g = sceneGame({ zone: 1, kind: -1, phase: 1, width: 420, height: 206 });
+  g.ev = r;
+  const wrong: string[] = [];
+  const sizes: [number, number, number][] = [
+    [420, 206, 1],
+    [1100, 720, 1],
+    [420, 206, 1],
+    [420, 206, 2],
+  ];
+  for (const [n, [width, height, dpr]] of sizes.entries()) {
+    r.resize(width, height, dpr);
+    for (let frame = 0; frame < 24; frame++) {
+      if (frame === 8) r.kill(true, 100);
+      g.tick(0.05);
+      r.draw(g, 0.05);
+      const flashing = frame >= 8 && frame < 16;
+      if (!flashing && !showsPicture(r, canvas)) wrong.push(`${n}:${frame}`);
+    }
+  }
+  return wrong;
+}
+
 declare global {
   interface Window {
     idleWarTest: Record<string, unknown>;
@@ -131,5 +176,12 @@ function zoneNotices(waves: number[]) {
   return notices;
 }
 
-window.idleWarTest = { scene, drawEverything, withoutContext, zoneNotices, mountView };
+window.idleWarTest = {
+  scene,
+  drawEverything,
+  withoutContext,
+  zoneNotices,
+  mountView,
+  shownThroughChanges,
+};
 document.body.dataset.ready = "1";

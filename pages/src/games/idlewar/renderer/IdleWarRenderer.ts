@@ -3,6 +3,7 @@
 // effects and passing the ones worth reading about on as notices.
 import { zoneOf } from "../content";
 import type { IdleWarGame, IdleWarListener } from "../game";
+import { ChangedCopy } from "../../changedCopy";
 import { numberText, type Locale } from "../numberText";
 import type { IdleWarItem } from "../save";
 import { GLYPH_ADVANCE, GLYPH_CELL_H, GLYPH_CELL_W } from "./font";
@@ -85,11 +86,16 @@ export class IdleWarRenderer implements IdleWarListener {
   }));
   private nextParticle = 0;
   private game: IdleWarGame | null = null;
+  /** The picture reaches the canvas where it changed; bands of four rows of the small picture. */
+  private readonly shown = new ChangedCopy({ band: 4, gap: 8 });
+  /** Whether the canvas shows the white flash over the picture, to be drawn over whole. */
+  private flashShown = false;
 
   constructor(canvas: HTMLCanvasElement) {
     const ctx = canvas.getContext("2d");
     const lo = document.createElement("canvas");
-    const lctx = lo.getContext("2d");
+    // Read back every frame to find what changed.
+    const lctx = lo.getContext("2d", { willReadFrequently: true });
     if (!ctx || !lctx) throw new Error("canvas 2d saknas");
     ctx.imageSmoothingEnabled = false;
     lctx.imageSmoothingEnabled = false;
@@ -114,6 +120,7 @@ export class IdleWarRenderer implements IdleWarListener {
     this.ctx.imageSmoothingEnabled = false;
     this.lctx.imageSmoothingEnabled = false;
     this.layers = null;
+    this.shown.reset();
   }
 
   // ---- effects --------------------------------------------------------------
@@ -464,8 +471,10 @@ export class IdleWarRenderer implements IdleWarListener {
 
     const out = this.ctx;
     out.imageSmoothingEnabled = false;
-    out.drawImage(this.lo, 0, 0, vw * scale, vh * scale);
-    if (!this.reducedMotion && this.flashT > 0) {
+    if (this.flashShown) this.shown.reset();
+    this.shown.copy(this.lo, c, out, scale);
+    this.flashShown = !this.reducedMotion && this.flashT > 0;
+    if (this.flashShown) {
       out.fillStyle = `rgba(255,255,255,${(0.5 * this.flashT) / FLASH})`;
       out.fillRect(0, 0, this.canvas.width, this.canvas.height);
     }
