@@ -19,9 +19,9 @@ namespace corvastel::platform {
 
 // The executable that draws one picture, installed beside this one and
 // started as "<helper> <path> <size> <memory bytes> <processor seconds>"
-// (see draw_picture_main). It writes the image to standard output as its
-// width and height (4 bytes each, this machine's order) and its B, G, R, A
-// pixels, colours premultiplied.
+// (picture_child.h is its whole work). It writes the image to standard
+// output as its width and height (4 bytes each, this machine's order) and
+// its B, G, R, A pixels, colours premultiplied.
 inline constexpr std::string_view kPictureHelperName = "corvastel-picture";
 
 // The largest image asked for, in pixels on each side.
