@@ -62,6 +62,31 @@ describe("DeskPage", () => {
     );
   });
 
+  it.each([
+    { listing: "answered", drawn: [`${DESKTOP}/a.txt`] },
+    { listing: "failed", drawn: [] },
+  ])(
+    "builds the fences only once the listing has $listing, then with what it gave",
+    async ({ listing, drawn }) => {
+      host.desktop = [entry({ name: "a.txt" })];
+      layout([groupFence("g", { items: [`${DESKTOP}/a.txt`] })]);
+      let answer = (): void => {};
+      const held = new Promise<void>((resolve) => (answer = resolve));
+      host.answers.set("list_desktop", async () => {
+        await held;
+        if (listing === "failed") throw "Too many open files";
+        return host.desktop;
+      });
+      const w = await mountDesk();
+      expect(w.find("[data-fence]").exists()).toBe(false);
+      answer();
+      await settle();
+      // A failed listing is no empty desktop: the fence is drawn without it.
+      expect(w.find('[data-fence="g"]').exists()).toBe(true);
+      expect(tilePaths(w, "g")).toEqual(drawn);
+    },
+  );
+
   it("leaves a file on the desk whose name differs only in letter case from one a fence holds", async () => {
     host.desktop = [entry({ name: "a.txt" }), entry({ name: "A.txt" })];
     layout([groupFence("g", { items: [`${DESKTOP}/a.txt`] })]);

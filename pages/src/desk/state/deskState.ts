@@ -116,6 +116,12 @@ export interface DeskState {
   readonly settings: DocStore<SettingsDoc>;
   readonly layout: DocStore<LayoutDoc>;
   desktopItems: FolderEntry[];
+  /**
+   * The first desktop listing has been answered, with the items or with a
+   * failure: the desk's layers are built once, with the items, instead of
+   * first without them and again when they come.
+   */
+  desktopAnswered: boolean;
   /** By fence id. */
   portalStates: Record<string, PortalState>;
   viewport: Viewport;
@@ -167,6 +173,7 @@ export function createDeskState(): DeskState {
     settings,
     layout,
     desktopItems: [],
+    desktopAnswered: false,
     portalStates: {},
     viewport: { w: 1280, h: 720 },
     pageVisible: true,

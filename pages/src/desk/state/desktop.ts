@@ -15,6 +15,7 @@ export async function reloadDesktop({ state, view, ops }: Desk): Promise<void> {
   const items = await hostApi.listDesktop();
   // The listing is replaced whole, never changed in place: no need to watch inside it.
   state.desktopItems = markRaw(items);
+  state.desktopAnswered = true;
   if (!before || !view.monitor.value.primary || !state.layout.ready) return;
   const loose = state.layout.value.loose;
   const fresh = items.filter((item) => !before.has(item.path) && !Object.hasOwn(loose, item.path));
@@ -54,6 +55,9 @@ export function createDesktopListing(desk: Desk): { reload(): Promise<void> } {
       try {
         await reloadDesktop(desk);
       } catch (error) {
+        // The desk is drawn without the items meanwhile, never as if empty:
+        // the listing is asked for again.
+        desk.state.desktopAnswered = true;
         askAgain();
         throw error;
       }
