@@ -7,6 +7,7 @@
 #include "app/entry_modes.h"
 #include "app/run.h"
 #include "app/watchdog.h"
+#include "platform/os/free_heap.h"
 #include "platform/os/process_restart.h"
 #include "shell/desktop_icons.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     case Mode::normal_run:
       break;
   }
+  // The host runs all day: before any of its threads start.
+  corvastel::platform::keep_heap_lean();
   // A restart starts the same command line again.
   corvastel::app::run(corvastel::platform::current_launch_command(argc, argv));
 }

@@ -8,4 +8,8 @@ namespace corvastel::platform {
 // of work on a few threads leaves them holding memory they may never use.
 void release_free_heap();
 
+// Sets the allocator up for a process that runs all day with bursts of big
+// blocks, before its threads start (see the definition for the settings).
+void keep_heap_lean();
+
 }  // namespace corvastel::platform
