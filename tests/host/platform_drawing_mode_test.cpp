@@ -63,6 +63,22 @@ TEST(DrawingMode, ATransparentPageIsDrawnDirectlyWhereNothingComposites) {
         << c.name;
 }
 
+TEST(DrawingMode, AWindowShowsThroughUnlessItsPageIsDrawnDirectlyForGood) {
+  struct Case {
+    const char* name;
+    DrawingMode mode;
+    bool compositing_disabled;
+    bool possible;
+  };
+  const Case cases[] = {
+      {"direct, the engine told never to composite", DrawingMode::direct, true, false},
+      {"direct, the engine free to composite a see-through page", DrawingMode::direct, false, true},
+      {"composited", DrawingMode::composited, false, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(see_through_possible(c.mode, c.compositing_disabled), c.possible) << c.name;
+}
+
 TEST(DrawingMode, ViewsMayCompositeOnlyWithAGpuAManagerOrWhenTheEngineIsForced) {
   struct Case {
     const char* name;

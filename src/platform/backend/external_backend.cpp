@@ -13,6 +13,7 @@ class ExternalBackend final : public WebViewBackend {
   DrawingMode drawing_mode() override { return DrawingMode::composited; }
   void set_page_opaque(GtkWindow*, bool) override {}
   bool transparent_drawn_directly() override { return false; }
+  bool see_through_possible() override { return true; }
 };
 
 }  // namespace

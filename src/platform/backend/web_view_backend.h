@@ -27,6 +27,9 @@ class WebViewBackend {
   // Whether a page that is not opaque would still be drawn directly (see
   // transparent_drawn_directly), so it must cover every pixel itself.
   virtual bool transparent_drawn_directly() = 0;
+  // Whether a transparent window's page may ever show what lies under the
+  // window (see see_through_possible).
+  virtual bool see_through_possible() = 0;
 };
 
 class App;

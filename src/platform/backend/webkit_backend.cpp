@@ -79,6 +79,11 @@ class WebKitBackend final : public WebViewBackend {
                                                 screen && gdk_screen_is_composited(screen));
   }
 
+  bool see_through_possible() override {
+    return platform::see_through_possible(drawing_mode(),
+                                          read_machine_facts().compositing_disabled);
+  }
+
   void attach(GtkWindow* window, const WindowSettings& settings,
               const PageIdentity& page) override {
     const std::string origin = app_.bridge().origin();

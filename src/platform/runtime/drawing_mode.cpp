@@ -89,6 +89,10 @@ bool transparent_drawn_directly(DrawingMode mode, bool compositing_disabled,
   return mode == DrawingMode::direct && (compositing_disabled || !screen_composited);
 }
 
+bool see_through_possible(DrawingMode mode, bool compositing_disabled) {
+  return !(mode == DrawingMode::direct && compositing_disabled);
+}
+
 DrawingFacts read_machine_facts() {
   DrawingFacts facts;
   facts.compositing_disabled = switch_set("WEBKIT_DISABLE_COMPOSITING_MODE");

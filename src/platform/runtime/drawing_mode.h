@@ -50,6 +50,13 @@ bool views_may_composite(const DrawingFacts& facts, bool compositing_manager);
 bool transparent_drawn_directly(DrawingMode mode, bool compositing_disabled,
                                 bool screen_composited);
 
+// Whether a transparent window may ever let what lies under it show through:
+// not where the views draw directly and the engine was told never to
+// composite (told so at start when no compositing manager runs), as its page
+// then covers every pixel for as long as the product runs, whatever starts
+// compositing the screen later.
+bool see_through_possible(DrawingMode mode, bool compositing_disabled);
+
 // The switches and the GPU device of this machine, without the renderer.
 DrawingFacts read_machine_facts();
 

@@ -183,8 +183,14 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
     gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   }
   if (settings.transparent) {
-    GdkScreen* screen = gtk_widget_get_screen(widget);
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(widget, rgba);
+    // A window with an alpha channel only where its page can ever show
+    // through: each frame of a window of the screen's own visual is copied
+    // where one with alpha is blended, by GTK as it draws and by the X
+    // server as it shows it.
+    if (backend_->see_through_possible()) {
+      GdkScreen* screen = gtk_widget_get_screen(widget);
+      if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(widget, rgba);
+    }
     gtk_widget_set_app_paintable(widget, TRUE);
   }
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete_event),
