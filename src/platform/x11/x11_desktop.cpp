@@ -9,22 +9,43 @@ namespace {
 
 // A window manager wraps each client window in frames of its own; the
 // client's window is the first one, breadth first within two levels below a
-// root child, that carries the property.
+// root child, that carries the property. Answers for each of the tops.
+std::vector<std::optional<xcb_window_t>> clients_with_property(
+    const XcbDisplay& d, const std::vector<xcb_window_t>& tops, xcb_atom_t property) {
+  std::vector<std::optional<xcb_window_t>> found(tops.size());
+  // The windows of one depth below every top-level still looked for, each
+  // with the index of its top-level, in the order that walking each tree
+  // level by level meets them; all of a depth are asked at once, so a walk
+  // of the whole screen takes a few round trips instead of one per window.
+  std::vector<std::pair<size_t, xcb_window_t>> level;
+  for (size_t i = 0; i < tops.size(); ++i) level.emplace_back(i, tops[i]);
+  for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+    std::vector<xcb_window_t> windows;
+    for (const auto& [top, window] : level) windows.push_back(window);
+    const std::vector<bool> has = d.have_property(windows, property);
+    for (size_t k = 0; k < level.size(); ++k) {
+      auto& client = found[level[k].first];
+      if (has[k] && !client) client = level[k].second;
+    }
+    if (depth == 2) break;
+    std::vector<std::pair<size_t, xcb_window_t>> open;
+    for (const auto& entry : level) {
+      if (!found[entry.first]) open.push_back(entry);
+    }
+    windows.clear();
+    for (const auto& [top, window] : open) windows.push_back(window);
+    const auto below = d.children_of(windows);
+    level.clear();
+    for (size_t k = 0; k < open.size(); ++k) {
+      for (xcb_window_t child : below[k]) level.emplace_back(open[k].first, child);
+    }
+  }
+  return found;
+}
+
 std::optional<xcb_window_t> with_property(const XcbDisplay& d, xcb_window_t top,
                                           xcb_atom_t property) {
-  std::vector<xcb_window_t> level{top};
-  for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
-    std::vector<xcb_window_t> next;
-    for (xcb_window_t w : level) {
-      if (d.has_property(w, property)) return w;
-      if (depth < 2) {
-        auto below = d.children(w);
-        next.insert(next.end(), below.begin(), below.end());
-      }
-    }
-    level = std::move(next);
-  }
-  return std::nullopt;
+  return clients_with_property(d, {top}, property).front();
 }
 
 }  // namespace
@@ -35,9 +56,15 @@ std::vector<NativeWindowId> foreign_desktop_windows() {
   if (!d) return out;
   const DesktopAtoms atoms(*d);
   if (atoms.type == XCB_ATOM_NONE || atoms.desktop == XCB_ATOM_NONE) return out;
-  for (xcb_window_t top : d->children(d->root())) {
-    const auto client = with_property(*d, top, atoms.type);
-    if (client && is_foreign_desktop(*d, atoms, *client)) out.push_back(*client);
+  std::vector<xcb_window_t> clients;
+  for (const auto& client : clients_with_property(*d, d->children(d->root()), atoms.type)) {
+    if (client) clients.push_back(*client);
+  }
+  // The types of all at once; the few desktops are then looked at closer.
+  const auto types = d->cardinals_of(clients, atoms.type);
+  for (size_t i = 0; i < clients.size(); ++i) {
+    if (contains(types[i], atoms.desktop) && is_foreign_desktop(*d, atoms, clients[i]))
+      out.push_back(clients[i]);
   }
   return out;
 }

@@ -40,20 +40,29 @@ std::vector<uint32_t> XcbDisplay::cardinals(xcb_window_t window, xcb_atom_t prop
   return std::move(cardinals_of({window}, property).front());
 }
 
-std::vector<std::vector<uint32_t>> XcbDisplay::cardinals_of(
-    const std::vector<xcb_window_t>& windows, xcb_atom_t property) const {
-  std::vector<std::vector<uint32_t>> out(windows.size());
-  if (property == XCB_ATOM_NONE) return out;
+std::vector<XcbReply<xcb_get_property_reply_t>> XcbDisplay::properties_of(
+    const std::vector<xcb_window_t>& windows, xcb_atom_t property, uint32_t length) const {
+  std::vector<XcbReply<xcb_get_property_reply_t>> out;
+  out.reserve(windows.size());
   // Every request goes out before the first reply is waited for.
   std::vector<xcb_get_property_cookie_t> cookies;
   cookies.reserve(windows.size());
   for (xcb_window_t window : windows) {
     cookies.push_back(
-        xcb_get_property(get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+        xcb_get_property(get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, length));
   }
-  for (size_t i = 0; i < cookies.size(); ++i) {
-    out[i] = items_of(owned(xcb_get_property_reply(get(), cookies[i], nullptr)).get());
+  for (const auto& cookie : cookies) {
+    out.push_back(owned(xcb_get_property_reply(get(), cookie, nullptr)));
   }
+  return out;
+}
+
+std::vector<std::vector<uint32_t>> XcbDisplay::cardinals_of(
+    const std::vector<xcb_window_t>& windows, xcb_atom_t property) const {
+  std::vector<std::vector<uint32_t>> out(windows.size());
+  if (property == XCB_ATOM_NONE) return out;
+  const auto replies = properties_of(windows, property, 1024);
+  for (size_t i = 0; i < replies.size(); ++i) out[i] = items_of(replies[i].get());
   return out;
 }
 
@@ -68,19 +77,35 @@ std::string XcbDisplay::text(xcb_window_t window, xcb_atom_t property) const {
 }
 
 bool XcbDisplay::has_property(xcb_window_t window, xcb_atom_t property) const {
-  if (property == XCB_ATOM_NONE) return false;
-  auto reply = owned(xcb_get_property_reply(
-      get(), xcb_get_property(get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
-      nullptr));
-  return reply && reply->type != XCB_ATOM_NONE;
+  return have_property({window}, property).front();
+}
+
+std::vector<bool> XcbDisplay::have_property(const std::vector<xcb_window_t>& windows,
+                                            xcb_atom_t property) const {
+  std::vector<bool> out(windows.size(), false);
+  if (property == XCB_ATOM_NONE) return out;
+  const auto replies = properties_of(windows, property, 0);
+  for (size_t i = 0; i < replies.size(); ++i)
+    out[i] = replies[i] && replies[i]->type != XCB_ATOM_NONE;
+  return out;
 }
 
 std::vector<xcb_window_t> XcbDisplay::children(xcb_window_t window) const {
-  std::vector<xcb_window_t> out;
-  auto reply = owned(xcb_query_tree_reply(get(), xcb_query_tree(get(), window), nullptr));
-  if (!reply) return out;
-  const xcb_window_t* data = xcb_query_tree_children(reply.get());
-  out.assign(data, data + xcb_query_tree_children_length(reply.get()));
+  return std::move(children_of({window}).front());
+}
+
+std::vector<std::vector<xcb_window_t>> XcbDisplay::children_of(
+    const std::vector<xcb_window_t>& windows) const {
+  std::vector<std::vector<xcb_window_t>> out(windows.size());
+  std::vector<xcb_query_tree_cookie_t> cookies;
+  cookies.reserve(windows.size());
+  for (xcb_window_t window : windows) cookies.push_back(xcb_query_tree(get(), window));
+  for (size_t i = 0; i < cookies.size(); ++i) {
+    auto reply = owned(xcb_query_tree_reply(get(), cookies[i], nullptr));
+    if (!reply) continue;
+    const xcb_window_t* data = xcb_query_tree_children(reply.get());
+    out[i].assign(data, data + xcb_query_tree_children_length(reply.get()));
+  }
   return out;
 }
 

@@ -41,9 +41,20 @@ class XcbDisplay {
                                                   xcb_atom_t property) const;
   std::string text(xcb_window_t window, xcb_atom_t property) const;
   bool has_property(xcb_window_t window, xcb_atom_t property) const;
+  // Whether each of several windows carries the property, in one round trip.
+  std::vector<bool> have_property(const std::vector<xcb_window_t>& windows,
+                                  xcb_atom_t property) const;
   std::vector<xcb_window_t> children(xcb_window_t window) const;
+  // The children of several windows, in one round trip.
+  std::vector<std::vector<xcb_window_t>> children_of(
+      const std::vector<xcb_window_t>& windows) const;
 
  private:
+  // The property of each window (up to `length` 32-bit items), all asked
+  // for before the first answer is waited for; null where none came.
+  std::vector<XcbReply<xcb_get_property_reply_t>> properties_of(
+      const std::vector<xcb_window_t>& windows, xcb_atom_t property, uint32_t length) const;
+
   struct Closer {
     void operator()(xcb_connection_t* c) const noexcept { xcb_disconnect(c); }
   };
