@@ -64,6 +64,15 @@ describe("the aquarium renderer", () => {
     );
   });
 
+  it("shows each frame whole on the canvas through resizes, new fish and plants, feeding, wiping, algae and night", async () => {
+    const { page, problems } = await harness();
+    assert.deepEqual(
+      await page.evaluate(() => window.aquariumTest.shownThroughChanges()),
+      [],
+    );
+    assert.deepEqual(problems, []);
+  });
+
   it("draws every species, item and background by day and night, and every shop picture", async () => {
     const { page, problems } = await harness();
     const { errors, blank } = await page.evaluate(() =>

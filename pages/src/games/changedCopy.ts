@@ -1,14 +1,18 @@
 // Shows a game's picture, drawn in a canvas of its own, by copying to the visible canvas
 // only the parts that changed since the last copy. The engine repaints a canvas (and all
 // the page lies under it) only where it was drawn on, so a frame in which a few things
-// move costs the page a few small repaints instead of the whole picture's.
-import { changedRects } from "../shared/changedRects";
+// move costs the page a few small repaints instead of the whole picture's. Past a handful
+// of repaints the engine repaints their bounding box instead: the changed parts are
+// gathered into a few rectangles.
+import { changedRects, fewerRects } from "../shared/changedRects";
 
 export interface CopyShape {
   /** Rows of the picture looked at together. */
   band: number;
   /** Changed columns of a band less than this far apart are copied together. */
   gap: number;
+  /** The most rectangles a frame copies. */
+  most: number;
 }
 
 export class ChangedCopy {
@@ -42,8 +46,9 @@ export class ChangedCopy {
       this.height = height;
       this.columns = new Uint8Array(width);
     } else {
-      const { band, gap } = this.shape;
-      for (const r of changedRects(this.shown, pixels, width, height, band, gap, this.columns)) {
+      const { band, gap, most } = this.shape;
+      const changed = changedRects(this.shown, pixels, width, height, band, gap, this.columns);
+      for (const r of fewerRects(changed, most)) {
         target.drawImage(
           source,
           r.x,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { changedRects, type PixelRect } from "./changedRects";
+import { changedRects, fewerRects, type PixelRect } from "./changedRects";
 
 const W = 40;
 const H = 20;
@@ -64,5 +64,44 @@ describe("changedRects", () => {
     for (let y = 0; y < H; y++)
       for (let x = 0; x < W; x++)
         expect(rects.filter((r) => inside(x, y, r)).length).toBeLessThanOrEqual(1);
+  });
+});
+
+describe("fewerRects", () => {
+  const r = (x: number, y: number, w: number, h: number): PixelRect => ({ x, y, w, h });
+
+  it.each<[string, PixelRect[], number, PixelRect[]]>([
+    ["few enough already", [r(0, 0, 2, 2), r(10, 10, 2, 2)], 2, [r(0, 0, 2, 2), r(10, 10, 2, 2)]],
+    ["overlapping ones are joined however few", [r(0, 0, 4, 4), r(2, 2, 4, 4)], 5, [r(0, 0, 6, 6)]],
+    [
+      "bands of the same columns join first",
+      [r(0, 0, 4, 8), r(0, 8, 4, 8), r(30, 0, 4, 8)],
+      2,
+      [r(30, 0, 4, 8), r(0, 0, 4, 16)],
+    ],
+    [
+      "a joined box takes in what it reaches over",
+      [r(0, 0, 10, 10), r(0, 12, 10, 10), r(9, 10, 20, 2), r(100, 100, 1, 1)],
+      3,
+      [r(100, 100, 1, 1), r(0, 0, 29, 22)],
+    ],
+  ])("%s", (_case, rects, most, expected) => {
+    expect(fewerRects(rects, most)).toEqual(expected);
+  });
+
+  it("covers every rectangle it was given with at most as many as asked, none overlapping", () => {
+    const prev = new Uint32Array(64 * 48);
+    const next = prev.map((_, i) => (((i * 2654435761) >>> 0) % 97 === 0 ? 1 : 0));
+    const rects = changedRects(prev, next, 64, 48, 4, 3);
+    const fewer = fewerRects(rects, 5);
+    expect(fewer.length).toBeLessThanOrEqual(5);
+    const covers = (a: PixelRect, b: PixelRect) =>
+      b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
+    for (const rect of rects) expect(fewer.some((f) => covers(f, rect))).toBe(true);
+    for (const [i, a] of fewer.entries())
+      for (const b of fewer.slice(i + 1))
+        expect(a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h).toBe(
+          true,
+        );
   });
 });

@@ -52,3 +52,66 @@ export function changedRects(
   }
   return rects;
 }
+
+const area = (r: PixelRect) => r.w * r.h;
+
+function union(a: PixelRect, b: PixelRect): PixelRect {
+  const x = Math.min(a.x, b.x);
+  const y = Math.min(a.y, b.y);
+  return {
+    x,
+    y,
+    w: Math.max(a.x + a.w, b.x + b.w) - x,
+    h: Math.max(a.y + a.h, b.y + b.h) - y,
+  };
+}
+
+function overlap(a: PixelRect, b: PixelRect): boolean {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+/** Adds the rectangle to disjoint ones, joined with every one it reaches over. */
+function absorb(out: PixelRect[], rect: PixelRect): void {
+  let joined = rect;
+  for (let k = 0; k < out.length;) {
+    if (overlap(joined, out[k]!)) {
+      joined = union(joined, out[k]!);
+      out.splice(k, 1);
+      k = 0;
+    } else {
+      k++;
+    }
+  }
+  out.push(joined);
+}
+
+/**
+ * At most `most` rectangles that cover the given ones and never overlap: overlapping
+ * ones are joined, then the pair whose common bounding box adds the least area, until
+ * few enough are left. (An engine given many small repaints at once repaints their
+ * bounding box instead.)
+ */
+export function fewerRects(rects: readonly PixelRect[], most: number): PixelRect[] {
+  const out: PixelRect[] = [];
+  for (const rect of rects) absorb(out, rect);
+  while (out.length > Math.max(1, most)) {
+    let first = 0;
+    let second = 1;
+    let least = Infinity;
+    for (let i = 0; i < out.length; i++) {
+      for (let j = i + 1; j < out.length; j++) {
+        const added = area(union(out[i]!, out[j]!)) - area(out[i]!) - area(out[j]!);
+        if (added < least) {
+          least = added;
+          first = i;
+          second = j;
+        }
+      }
+    }
+    const joined = union(out[first]!, out[second]!);
+    out.splice(second, 1);
+    out.splice(first, 1);
+    absorb(out, joined);
+  }
+  return out;
+}

@@ -4,7 +4,15 @@ import { createApp, h, reactive } from "vue";
 import Aquarium from "./Aquarium.vue";
 import { BACKGROUNDS, ITEMS, PLANTS, SPECIES } from "./catalogue";
 import { drawFishStill, stillBox } from "./drawFish";
-import { createAquariumGame, newAquariumSave, newFish } from "./model";
+import {
+  advance,
+  createAquariumGame,
+  feed,
+  newAquariumSave,
+  newFish,
+  resizeWorld,
+  STEP_MS,
+} from "./model";
 import { paletteOf } from "./palettes";
 import { PLANT_DRAWERS } from "./drawPlants";
 import { plantExtent } from "./plantLayers";
@@ -225,7 +233,81 @@ declare global {
   }
 }
 
+/** Whether the canvas shows exactly the frame the renderer drew. */
+function showsFrame(renderer: AquariumRenderer, canvas: HTMLCanvasElement): boolean {
+  const read = (c: HTMLCanvasElement) =>
+    c.getContext("2d")!.getImageData(0, 0, c.width, c.height).data;
+  const want = read(renderer.scene);
+  const got = read(canvas);
+  return want.length === got.length && want.every((value, i) => value === got[i]);
+}
+
+/**
+ * Runs a tank of a few fish (one still growing, an eel, one that glows) through sizes (fence, enlarged, fence,
+ * a sharper screen), a new fish, purchases, feeding, a pearl, a selected fish, wiping,
+ * algae, dusk and night; gives the frames, as "size:frame", whose canvas did not show
+ * the frame drawn.
+ */
+function shownThroughChanges(): string[] {
+  const canvas = document.createElement("canvas");
+  document.getElementById("stage")!.replaceChildren(canvas);
+  const now0 = Date.now();
+  const save = newAquariumSave(now0);
+  // Few fish, so that most of the tank stays still: a growing one, an eel, one that glows.
+  const kinds = [
+    SPECIES[0]!,
+    SPECIES.find((s) => s.shape === "eel")!,
+    SPECIES.find((s) => s.glow)!,
+  ];
+  save.fish = kinds.map((s, i) =>
+    Object.assign(newFish(i + 1, s.id, 80 + 120 * i, 100 + 50 * i, now0, 1), {
+      mood: 0.9,
+      growth: i === 0 ? 0.5 : 1,
+    }),
+  );
+  save.nextId = kinds.length + 1;
+  const game = createAquariumGame(save);
+  const renderer = new AquariumRenderer(canvas);
+  const wrong: string[] = [];
+  const sizes: [number, number, number][] = [
+    [420, 246, 1],
+    [900, 520, 1],
+    [420, 246, 1],
+    [420, 246, 2],
+  ];
+  let now = now0;
+  let frame = 0;
+  for (const [n, [width, height, dpr]] of sizes.entries()) {
+    canvas.style.cssText = `width:${width}px;height:${height}px`;
+    const world = renderer.resize(width, height, dpr);
+    resizeWorld(game, world.w, world.h);
+    for (let f = 0; f < 40; f++, frame++) {
+      if (f === 5) game.state.fish.push(newFish(game.state.nextId++, "knubbis", 200, 120, now, 1));
+      if (f === 10) game.state.items = [...game.state.items, "kelp", "fern", "chest"];
+      if (f === 2) feed(game, world.w - 90, 60, 6);
+      if (f === 14) {
+        const pearl = game.world.glitters[0]!;
+        Object.assign(pearl, { active: true, x: 220, y: 150, px: 220, py: 149, age: 1, value: 1 });
+      }
+      if (f >= 20) game.state.algae = 0.02 * (f - 19);
+      now += STEP_MS;
+      advance(game, now);
+      renderer.draw(game, 0.5, frame / 30, {
+        reducedMotion: false,
+        day: n === 1 ? Math.max(0, 1 - f / 30) : n === 3 ? 0 : 1,
+        selectedId: f < 25 ? 2 : 4,
+        wiping: f > 15 && f < 30,
+        wipeX: 100 + 4 * f,
+        wipeY: 140,
+      });
+      if (!showsFrame(renderer, canvas)) wrong.push(`${n}:${f}`);
+    }
+  }
+  return wrong;
+}
+
 window.aquariumTest = {
+  shownThroughChanges,
   mount,
   drawEverything,
   strayInk,

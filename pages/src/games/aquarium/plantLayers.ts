@@ -6,6 +6,7 @@
 // yet (a plant just bought, or any plant after a resize) is drawn in the frame whatever
 // the count: a tank drawn only once, with its loop stopped, shows every plant too.
 import { PLANTS } from "./catalogue";
+import type { FrameBoxes } from "./frameBoxes";
 import { PLANT_DRAWERS } from "./drawPlants";
 import { context, offscreen } from "./layers";
 
@@ -85,7 +86,13 @@ export class PlantLayers {
   }
 
   /** Draws the owned plants in catalogue order, redrawing the empty, then the stalest pictures. */
-  draw(ctx: CanvasRenderingContext2D, items: readonly string[], T: number, sway: number): void {
+  draw(
+    ctx: CanvasRenderingContext2D,
+    items: readonly string[],
+    T: number,
+    sway: number,
+    boxes: FrameBoxes,
+  ): void {
     for (const layer of this.layers) {
       if (items.includes(layer.id) && Number.isNaN(layer.drawnAt)) this.redraw(layer, T, sway);
     }
@@ -100,7 +107,12 @@ export class PlantLayers {
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     for (const layer of this.layers) {
-      if (items.includes(layer.id)) ctx.drawImage(layer.canvas, layer.left, layer.top);
+      if (!items.includes(layer.id)) continue;
+      ctx.drawImage(layer.canvas, layer.left, layer.top);
+      if (layer.drawnAt === T) {
+        const { left, top, canvas } = layer;
+        boxes.addPixels(left, top, left + canvas.width, top + canvas.height);
+      }
     }
   }
 

@@ -1,10 +1,13 @@
 // Draws one aquarium on an opaque canvas: cached background and glass, the living
-// scene on top each frame, and small shop pictures of species and items.
+// scene on top each frame, and small shop pictures of species and items. The frame is
+// drawn in a picture of its own, and only the boxes of it that may have changed reach
+// the canvas.
 import { DECOR, itemOf, speciesOf, type Species } from "./catalogue";
 import { clamp, fishSize, floorLine } from "./derived";
 import { backgroundLook } from "./backgrounds";
 import { DECOR_DRAWERS } from "./drawDecor";
 import { drawFishBack, drawFishModel, drawSideFin, halfHeight } from "./drawFish";
+import { FrameBoxes } from "./frameBoxes";
 import { FishSprites } from "./fishSprites";
 import { PlantLayers } from "./plantLayers";
 import { PLANT_DRAWERS } from "./drawPlants";
@@ -60,7 +63,13 @@ type Ctx = CanvasRenderingContext2D;
 
 export class AquariumRenderer {
   readonly canvas: HTMLCanvasElement;
+  private readonly shownCtx: Ctx;
+  /** The frame as drawn; the canvas gets the parts of it that may have changed. */
+  readonly scene = offscreen(1, 1);
   readonly ctx: Ctx;
+  private readonly boxes = new FrameBoxes();
+  private lastAlgae = NaN;
+  private lastSpecks = -1;
   readonly bg = offscreen(1, 1);
   readonly front = offscreen(1, 1);
   readonly algae = offscreen(1, 1);
@@ -101,8 +110,10 @@ export class AquariumRenderer {
 
   constructor(canvas: HTMLCanvasElement) {
     this.canvas = canvas;
-    const ctx = canvas.getContext("2d", { alpha: false });
-    if (!ctx) throw new Error("no 2d context");
+    const shownCtx = canvas.getContext("2d", { alpha: false });
+    const ctx = this.scene.getContext("2d", { alpha: false });
+    if (!ctx || !shownCtx) throw new Error("no 2d context");
+    this.shownCtx = shownCtx;
     this.ctx = ctx;
   }
 
@@ -110,7 +121,7 @@ export class AquariumRenderer {
   resize(layoutW: number, layoutH: number, dpr: number): { w: number; h: number } {
     const pw = Math.max(1, Math.round(layoutW * dpr));
     const ph = Math.max(1, Math.round(layoutH * dpr));
-    for (const canvas of [this.canvas, this.bg, this.lit, this.front, this.algae]) {
+    for (const canvas of [this.canvas, this.scene, this.bg, this.lit, this.front, this.algae]) {
       canvas.width = pw;
       canvas.height = ph;
     }
@@ -120,6 +131,7 @@ export class AquariumRenderer {
     this.sceneKey = "";
     this.litKey = "";
     this.sprites.clear();
+    this.boxes.resize(pw, ph, this.k);
     this.plants.resize(pw, ph, this.k, this.worldW, floorLine(this.worldH));
     const rayLength = floorLine(this.worldH) + 30;
     for (const [i, ray] of this.raysWarm.entries())
@@ -162,6 +174,7 @@ export class AquariumRenderer {
       this.litReduced !== rm
     ) {
       this.lightWater(T, day, rm);
+      this.boxes.changeAll();
       this.litAt = T;
       this.litKey = key;
       this.litDay = day;
@@ -174,11 +187,13 @@ export class AquariumRenderer {
     ctx.setTransform(k, 0, 0, k, 0, 0);
     this.drawSurface(T, width);
 
-    this.plants.draw(ctx, state.items, T, rm ? 0.5 : 1);
+    this.plants.draw(ctx, state.items, T, rm ? 0.5 : 1, this.boxes);
     ctx.setTransform(k, 0, 0, k, 0, 0);
 
     ctx.fillStyle = "rgba(95,62,32,0.75)";
     const specks = Math.min(60, Math.round(10 * state.waste));
+    if (specks !== this.lastSpecks) this.boxes.add(-2, floor, width + 2, floor + 14);
+    this.lastSpecks = specks;
     for (let n = 0; n < specks; n++) {
       ctx.fillRect(hashNoise(n) * width - 1.6, floor + 2 + 10 * hashNoise(n + 500) - 1.1, 3.2, 2.2);
     }
@@ -190,6 +205,7 @@ export class AquariumRenderer {
       const y = flake.py + (flake.y - flake.py) * alpha;
       const h = 2.6 + 0.8 * Math.sin(flake.rot);
       ctx.fillRect(x - 2.4, y - h / 2, 4.8, h);
+      this.boxes.add(x - 2.4, y - h / 2, x + 2.4, y + h / 2);
     }
 
     this.drawFishes(game, alpha, options.selectedId);
@@ -197,6 +213,9 @@ export class AquariumRenderer {
     this.drawBubbles(game, step, rm, floor, width);
 
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    if (state.algae !== this.lastAlgae && (state.algae > 0.01 || this.lastAlgae > 0.01))
+      this.boxes.changeAll();
+    this.lastAlgae = state.algae;
     if (state.algae > 0.01) {
       ctx.globalAlpha = Math.min(0.95, 0.95 * state.algae);
       ctx.drawImage(this.algae, 0, 0);
@@ -220,6 +239,7 @@ export class AquariumRenderer {
     ctx.globalCompositeOperation = "source-over";
 
     if (options.wiping) {
+      this.boxes.around(options.wipeX, options.wipeY, 28);
       ctx.beginPath();
       ctx.arc(options.wipeX, options.wipeY, 26, 0, Math.PI * 2);
       ctx.fillStyle = "rgba(255,255,255,0.16)";
@@ -229,6 +249,8 @@ export class AquariumRenderer {
       ctx.stroke();
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    for (const r of this.boxes.finish())
+      this.shownCtx.drawImage(this.scene, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
   }
 
   /** The background with the light rays added, into the lit water picture. */
@@ -256,6 +278,8 @@ export class AquariumRenderer {
 
   private drawSurface(T: number, width: number): void {
     const ctx = this.ctx;
+    // The waves move; the band above them stays.
+    this.boxes.add(0, SURFACE - 6, width + 24, SURFACE + 6);
     ctx.fillStyle = "rgba(210,240,255,0.10)";
     ctx.fillRect(0, 0, width, SURFACE);
     ctx.beginPath();
@@ -287,6 +311,9 @@ export class AquariumRenderer {
         (1 - 0.8 * motion.sleep);
       const size = fishSize(fish);
       const scale = size / 100;
+      // No fish, its turned tail and fins, the ring of the selected one or its glow at
+      // night, reaches further.
+      this.boxes.around(x, y, Math.max(1.35 * size, 0.75 * size + 7) + 1);
       ctx.setTransform(k, 0, 0, k, x * k, y * k);
       ctx.rotate(d < 0 ? -tilt : tilt);
       ctx.scale(d * scale, scale);
@@ -319,6 +346,7 @@ export class AquariumRenderer {
       const x = pearl.px + (pearl.x - pearl.px) * alpha;
       const y = pearl.py + (pearl.y - pearl.py) * alpha;
       const a = clamp(Math.min(1, 2 * pearl.age, (45 - pearl.age) / 6), 0, 1);
+      this.boxes.around(x, y, 15);
       ctx.globalAlpha = a;
       ctx.drawImage(this.pearl, x - 14, y - 14, 28, 28);
       if (!rm) {
@@ -387,6 +415,7 @@ export class AquariumRenderer {
         b.active = false;
         continue;
       }
+      this.boxes.around(b.x, b.y, b.r + 1.5);
       ctx.beginPath();
       ctx.arc(b.x, b.y, b.r, 0, Math.PI * 2);
       ctx.stroke();

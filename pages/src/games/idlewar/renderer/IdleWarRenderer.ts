@@ -87,7 +87,7 @@ export class IdleWarRenderer implements IdleWarListener {
   private nextParticle = 0;
   private game: IdleWarGame | null = null;
   /** The picture reaches the canvas where it changed; bands of four rows of the small picture. */
-  private readonly shown = new ChangedCopy({ band: 4, gap: 8 });
+  private readonly shown = new ChangedCopy({ band: 4, gap: 8, most: 6 });
   /** Whether the canvas shows the white flash over the picture, to be drawn over whole. */
   private flashShown = false;
 
