@@ -190,6 +190,70 @@ describe("the aquarium view", () => {
     await page.close();
   });
 
+  it("draws the pearl chip's shadow from a picture painted for it, as its box shadow looks", async () => {
+    const { page } = await harness();
+    await mountView(page, { initialState: save({ pearls: 1234 }) }, COMPACT);
+    const saves = await saveCount(page);
+    await page.evaluate(() => window.aquariumTest.set({ active: false }));
+    await page.waitForFunction(
+      (n) => window.aquariumTest.saves.length > n,
+      saves,
+    );
+    // Over the tank, a box shadow would be blurred again in every frame.
+    await page.waitForFunction(
+      () =>
+        getComputedStyle(document.querySelector(".pearl-chip")).boxShadow ===
+        "none",
+    );
+    const chip = await page.locator(".pearl-chip").boundingBox();
+    const tank = await page.locator("canvas.scene").boundingBox();
+    const clip = {
+      x: tank.x,
+      y: chip.y - 30,
+      width: chip.x + chip.width + 50 - tank.x,
+      height: tank.y + tank.height - (chip.y - 30),
+    };
+    const shown = async (css) => {
+      await page.evaluate((css) => {
+        const style =
+          document.getElementById("shadow-as") ??
+          document.head.appendChild(document.createElement("style"));
+        style.id = "shadow-as";
+        style.textContent = css;
+      }, css);
+      return (await page.screenshot({ clip })).toString("base64");
+    };
+    const drawn = await shown("");
+    const blurred = await shown(
+      ".pearl-chip { box-shadow: 0 8px 24px rgba(0, 0, 0, 0.25) !important } .pearl-chip::before { display: none }",
+    );
+    const none = await shown(".pearl-chip::before { display: none }");
+    // The largest difference of a colour channel between two pictures.
+    const apart = (a, b) =>
+      page.evaluate(
+        async ([a, b]) => {
+          const pixels = async (data) => {
+            const bitmap = await createImageBitmap(
+              await (await fetch(`data:image/png;base64,${data}`)).blob(),
+            );
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const g = canvas.getContext("2d");
+            g.drawImage(bitmap, 0, 0);
+            return g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+          };
+          const [p, q] = [await pixels(a), await pixels(b)];
+          let most = 0;
+          for (let i = 0; i < p.length; i++)
+            most = Math.max(most, Math.abs(p[i] - q[i]));
+          return most;
+        },
+        [a, b],
+      );
+    assert.ok((await apart(drawn, blurred)) <= 4);
+    assert.ok((await apart(drawn, none)) >= 12);
+    await page.close();
+  });
+
   for (const [mode, size, wipes] of [
     ["compact", COMPACT, false],
     ["expanded", EXPANDED, true],

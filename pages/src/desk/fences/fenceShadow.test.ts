@@ -2,25 +2,9 @@
 import { describe, expect, it } from "vitest";
 import { DEFAULT_SETTINGS, themeStyle } from "../../shared";
 import { ROLLED_HEIGHT } from "./fenceGeometry";
-import {
-  fenceShadowStyle,
-  parseShadow,
-  shadowSlices,
-  slicedMinHeight,
-  themeProperty,
-} from "./fenceShadow";
+import { fenceShadowStyle, shadowSlices, slicedMinHeight, themeProperty } from "./fenceShadow";
 
 describe("fence shadow slices", () => {
-  it.each([
-    ["0 12px 40px rgba(0, 0, 0, 0.38)", { x: 0, y: 12, blur: 40, color: "rgba(0, 0, 0, 0.38)" }],
-    ["-2px 10px 32px #0000002e", { x: -2, y: 10, blur: 32, color: "#0000002e" }],
-    ["0 10px 32px", null],
-    ["inset 0 1px 0 #fff", null],
-    ["", null],
-  ])("reads the shadow %j", (text, shadow) => {
-    expect(parseShadow(text)).toEqual(shadow);
-  });
-
   it("finds a property in a theme style text", () => {
     const style = themeStyle(DEFAULT_SETTINGS, { accent: null, light: false });
     expect(themeProperty(style, "--shadow")).toBe("0 12px 40px rgba(0, 0, 0, 0.38)");

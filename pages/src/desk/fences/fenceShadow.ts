@@ -9,14 +9,12 @@
 
 import { computed, type ComputedRef } from "vue";
 import { FALLBACK_ACCENT, themeStyle } from "../../shared";
-
-/** A drop shadow: offsets, blur radius (CSS px) and colour. */
-export interface Shadow {
-  x: number;
-  y: number;
-  blur: number;
-  color: string;
-}
+import {
+  paintShadowPicture,
+  parseShadow,
+  shadowReach,
+  type Shadow,
+} from "../../shared/shadowPicture";
 
 /** Where the slices lie, in CSS px. */
 export interface ShadowSlices {
@@ -33,16 +31,6 @@ export interface ShadowSlices {
 /** The fences' corner radius. */
 export const FENCE_RADIUS = 14;
 
-/** The first shadow of a CSS box-shadow text such as "0 12px 40px rgba(0, 0, 0, 0.38)". */
-export function parseShadow(text: string): Shadow | null {
-  const match =
-    /^\s*(-?[\d.]+)(?:px)?\s+(-?[\d.]+)(?:px)?\s+([\d.]+)(?:px)?\s+(#[0-9a-f]+|rgba?\([^)]*\))\s*$/i.exec(
-      text,
-    );
-  if (!match) return null;
-  return { x: Number(match[1]), y: Number(match[2]), blur: Number(match[3]), color: match[4]! };
-}
-
 /** The value of one custom property in a theme style text ("--a:1;--b:2"). */
 export function themeProperty(style: string, name: string): string | null {
   for (const part of style.split(";")) {
@@ -53,13 +41,11 @@ export function themeProperty(style: string, name: string): string | null {
 }
 
 /**
- * The slices of a shadow. A blur radius b is a Gaussian of deviation b / 2,
- * which fades below a 256th within 1.5 b; along an edge the shadow is the
- * same everywhere farther than the corner and 1.25 b from a corner.
+ * The slices of a shadow. Along an edge the shadow is the same everywhere
+ * farther than the corner and 1.25 b from a corner (b the blur radius).
  */
 export function shadowSlices(shadow: Shadow, radius: number = FENCE_RADIUS): ShadowSlices {
-  const outer =
-    Math.ceil(shadow.blur * 1.5) + Math.ceil(Math.max(Math.abs(shadow.x), Math.abs(shadow.y)));
+  const outer = shadowReach(shadow);
   const inner = radius + Math.ceil(shadow.blur * 1.25);
   return { outer, inner, size: 2 * (outer + inner) + 2, minSide: 2 * inner + 2 };
 }
@@ -74,38 +60,10 @@ export function paintShadow(
   radius: number = FENCE_RADIUS,
 ): string | null {
   const { outer, size } = shadowSlices(shadow, radius);
-  if (typeof document === "undefined") return null;
-  const canvas = document.createElement("canvas");
-  canvas.width = canvas.height = Math.round(size * dpr);
-  const g = canvas.getContext?.("2d");
-  if (!g || typeof g.roundRect !== "function") return null;
-  g.scale(dpr, dpr);
-  const box = (): void => {
-    g.beginPath();
-    g.roundRect(outer, outer, size - 2 * outer, size - 2 * outer, radius);
-  };
-  // The box itself is drawn far outside the picture, so only its shadow,
-  // thrown back by the same distance, lands in it.
-  const away = 4 * size;
-  g.shadowColor = shadow.color;
-  g.shadowBlur = shadow.blur;
-  g.shadowOffsetX = shadow.x * dpr;
-  g.shadowOffsetY = (shadow.y + away) * dpr;
-  g.translate(0, -away);
-  box();
-  g.fillStyle = "#000";
-  g.fill();
-  g.translate(0, away);
-  // A box shadow is never drawn under its box.
-  g.shadowColor = "transparent";
-  g.globalCompositeOperation = "destination-out";
-  box();
-  g.fill();
-  try {
-    return canvas.toDataURL("image/png");
-  } catch {
-    return null;
-  }
+  const side = size - 2 * outer;
+  return (
+    paintShadowPicture(shadow, dpr, { w: side, h: side, radius, margin: outer })?.address ?? null
+  );
 }
 
 const minHeights = new Map<boolean, number>();
