@@ -9,6 +9,8 @@
 #include "app/watchdog.h"
 #include "platform/os/free_heap.h"
 #include "platform/os/process_restart.h"
+#include "platform/os/quit_signal.h"
+#include "platform/runtime/start_environment_settings.h"
 #include "shell/desktop_icons.h"
 
 namespace {
@@ -40,8 +42,13 @@ int main(int argc, char** argv) {
     case Mode::normal_run:
       break;
   }
-  // The host runs all day: before any of its threads start.
+  // Before any other thread starts: the allocator is set up for a host that
+  // runs all day, a quit signal is kept for the exit path from now on, and
+  // the environment gets, for good, what the libraries and the page
+  // processes are to find in it.
   corvastel::platform::keep_heap_lean();
+  corvastel::platform::catch_quit_signals();
+  corvastel::platform::set_start_environment();
   // A restart starts the same command line again.
   corvastel::app::run(corvastel::platform::current_launch_command(argc, argv));
 }

@@ -13,9 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/start_environment.h"
 #include "platform/os/unique_fd.h"
-
-extern char** environ;
 
 namespace corvastel::app {
 
@@ -94,7 +93,9 @@ std::optional<int> try_spawn(const std::string& path, char* const argv[], bool n
   const SpawnSetup setup(new_session);
   if (!setup.ready()) return std::nullopt;
   pid_t child = 0;
-  if (::posix_spawn(&child, path.c_str(), setup.actions(), setup.attributes(), argv, environ) != 0)
+  platform::EnvironmentBlock environment(platform::environment_as_given());
+  if (::posix_spawn(&child, path.c_str(), setup.actions(), setup.attributes(), argv,
+                    environment.get()) != 0)
     return std::nullopt;
   return child;
 }

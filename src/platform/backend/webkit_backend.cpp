@@ -39,12 +39,6 @@ void add_identity_script(WebKitUserContentManager* content, const PageIdentity& 
   webkit_user_script_unref(script);
 }
 
-// Pictures up to 8 MB come from the heap, which keeps 8 MB spare when it
-// grows and gives memory back only when 32 MB lie free at its top.
-constexpr const char* kPageProcessAllocator =
-    "glibc.malloc.mmap_threshold=8388608:glibc.malloc.top_pad=8388608:"
-    "glibc.malloc.trim_threshold=33554432";
-
 class WebKitBackend final : public WebViewBackend {
  public:
   // One ephemeral context for every window: no cookies or caches on disk.
@@ -119,19 +113,10 @@ class WebKitBackend final : public WebViewBackend {
     apply_policy(web_view, !settings.transparent);
     gtk_container_add(GTK_CONTAINER(window), view);
 
-    // The engine starts the page's processes as the page loads; they take
-    // this process's environment, and glibc reads its allocator settings
-    // from it as each process starts. Painting a frame allocates and frees
-    // pictures of hundreds of kilobytes; with the default settings each of
-    // them is mapped afresh, or the heap shrinks and grows again, and the
-    // kernel clears the pages every time (a game's thirty frames a second
-    // spent a fifth of the web process's time there). Only the page's
-    // processes get the settings: they go again at once, so programs
-    // opened from the desk inherit the environment as it was.
-    const bool tune = !g_getenv("GLIBC_TUNABLES");
-    if (tune) g_setenv("GLIBC_TUNABLES", kPageProcessAllocator, TRUE);
+    // The engine starts the page's processes a moment after the load is
+    // asked for; they take this process's environment, with the settings
+    // made for them as it started.
     load_page(web_view, page.url, page.token);
-    if (tune) g_unsetenv("GLIBC_TUNABLES");
   }
 
   const char* name() const override { return "webkit"; }

@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include "platform/desktop/launch_context.h"
 #include "platform/runtime/gobject_ptr.h"
 
 namespace corvastel::platform {
@@ -32,11 +33,12 @@ void enter_folder(gpointer folder) {
 }
 
 bool launch_in(GAppInfo* app, GList* uris, const std::string& folder) {
-  if (!G_IS_DESKTOP_APP_INFO(app)) return g_app_info_launch_uris(app, uris, nullptr, nullptr);
+  const auto context = launch_context_as_given();
+  if (!G_IS_DESKTOP_APP_INFO(app)) return g_app_info_launch_uris(app, uris, context.get(), nullptr);
   GCharPtr own_folder(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(app), "Path"));
   const bool keep = folder.empty() || (own_folder && *own_folder);
   return g_desktop_app_info_launch_uris_as_manager(
-      G_DESKTOP_APP_INFO(app), uris, nullptr, G_SPAWN_SEARCH_PATH, enter_folder,
+      G_DESKTOP_APP_INFO(app), uris, context.get(), G_SPAWN_SEARCH_PATH, enter_folder,
       keep ? nullptr : const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
 }
 
@@ -46,7 +48,8 @@ bool launch_default(const std::string& uri, const std::string& folder) {
   if (uri.empty()) return false;
   GObjectPtr<GFile> file(g_file_new_for_uri(uri.c_str()));
   GObjectPtr<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, nullptr));
-  if (!app) return g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+  if (!app)
+    return g_app_info_launch_default_for_uri(uri.c_str(), launch_context_as_given().get(), nullptr);
   GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
   return launch_in(app.get(), &uris, folder);
 }

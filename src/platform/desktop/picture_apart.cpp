@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/start_environment.h"
 #include "platform/os/unique_fd.h"
-
-extern char** environ;
 
 namespace corvastel::platform {
 namespace {
@@ -95,8 +94,9 @@ std::optional<pid_t> start_child(const std::string& path, int size, const Pictur
       ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO) == 0 &&
       ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
       ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
-  const bool started =
-      ready && ::posix_spawn(&child, exe.c_str(), &actions, &attributes, argv, environ) == 0;
+  EnvironmentBlock environment(environment_as_given());
+  const bool started = ready && ::posix_spawn(&child, exe.c_str(), &actions, &attributes, argv,
+                                              environment.get()) == 0;
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   if (!started) return std::nullopt;

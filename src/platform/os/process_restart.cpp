@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/start_environment.h"
+
 namespace corvastel::platform {
 
 LaunchCommand current_launch_command(int argc, char** argv) {
@@ -26,19 +28,18 @@ void restart_process(const LaunchCommand& command) {
   std::vector<char*> argv;
   for (auto& argument : owned) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  // This process's environment with the command's entries in place of any of
-  // the same name; built here, since setenv is not safe beside other threads.
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  // The environment as this process was given it (the restarted process
+  // makes its own additions again) with the command's entries in place of
+  // any of the same name; built here, since setenv is not safe beside other
+  // threads.
+  std::vector<std::string> entries = environment_as_given();
   for (const auto& extra : command.environment) {
     const std::string name = extra.substr(0, extra.find('=') + 1);
     std::erase_if(entries, [&](const std::string& e) { return e.starts_with(name); });
     entries.push_back(extra);
   }
-  std::vector<char*> envp;
-  for (auto& entry : entries) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  ::execve(command.executable.c_str(), argv.data(), envp.data());
+  EnvironmentBlock environment(std::move(entries));
+  ::execve(command.executable.c_str(), argv.data(), environment.get());
 }
 
 }  // namespace corvastel::platform

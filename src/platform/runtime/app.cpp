@@ -1,9 +1,6 @@
 #include "platform/runtime/app.h"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
-
-#include <csignal>
 
 #include "platform/backend/web_view_backend.h"
 #include "platform/bridge/bridge.h"
@@ -18,13 +15,6 @@
 
 namespace corvastel::platform {
 namespace {
-
-// SIGTERM, SIGINT, SIGHUP and SIGQUIT take the normal exit path, as a
-// session's end should: SIGHUP comes with SIGTERM when a login session ends.
-gboolean on_terminate(gpointer app) {
-  static_cast<App*>(app)->request_exit(0);
-  return G_SOURCE_CONTINUE;
-}
 
 GObjectPtr<GdkPixbuf> pixbuf_of(const Image& image) {
   if (image.width == 0 || image.height == 0 ||
@@ -90,9 +80,11 @@ std::unique_ptr<App> App::build(AppBuilder builder, Context context, std::string
 int App::run(std::function<void(App&, RunEvent&)> on_run_event) {
   on_run_event_ = std::move(on_run_event);
   loop_ = g_main_loop_new(nullptr, FALSE);
-  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP})
-    g_unix_signal_add(signal_number, on_terminate, this);
-  watch_quit_signal([this] { request_exit(0); });
+  // SIGTERM, SIGINT, SIGHUP and SIGQUIT take the normal exit path, as a
+  // session's end should (SIGHUP comes with SIGTERM when a login session
+  // ends), also when they came while the application was being made. Their
+  // exit request is posted after the set-up below, which has run by then.
+  watch_quit_signals([this] { request_exit(0); });
   post_to_main([this] {
     if (builder_.setup) {
       if (auto failure = builder_.setup(*this)) fatal("set-up failed: " + *failure);

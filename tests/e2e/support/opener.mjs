@@ -1,5 +1,6 @@
 // A stand-in default application, registered in a test's own XDG folders:
-// it writes down each item it is asked to open and the folder it runs in.
+// it writes down each item it is asked to open, the folder it runs in and
+// the environment it was started with.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -14,12 +15,13 @@ const lines = (file) =>
 export function registerOpener({ dir, data, config, types }) {
   const marker = join(dir, "opened.txt");
   const folders = join(dir, "folders.txt");
+  const environment = join(dir, "environment.txt");
   mkdirSync(join(data, "applications"), { recursive: true });
   mkdirSync(config, { recursive: true });
   const program = join(dir, "opener.sh");
   writeFileSync(
     program,
-    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\npwd >> '${folders}'\n`,
+    `#!/bin/sh\nenv > '${environment}'\nprintf '%s\\n' "$1" >> '${marker}'\npwd >> '${folders}'\n`,
     { mode: 0o755 },
   );
   writeFileSync(
@@ -43,6 +45,8 @@ export function registerOpener({ dir, data, config, types }) {
     opened: () => lines(marker),
     /** The folders it ran in, in order. */
     folders: () => lines(folders),
+    /** The environment it was last started with, one variable a line. */
+    environment: () => lines(environment),
   };
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// What this process adds to its own environment as it starts, for the
+// libraries in it and the processes they start, and the environment as it
+// was given, for the programs it starts itself.
+//
+// glibc's setenv may move the environment's array and free the old one
+// while another thread reads it through getenv (a font thread does, as the
+// first windows are made), so the additions are made once, before any other
+// thread runs, and stay for the process's life.
+#include <string>
+#include <vector>
+
+namespace corvastel::platform {
+
+struct EnvironmentSetting {
+  std::string name;
+  std::string value;
+};
+
+// Sets each variable that is not set yet (a value the user gave is left as
+// it is); the names it set.
+std::vector<std::string> set_unset(const std::vector<EnvironmentSetting>& settings);
+
+// The entries ("NAME=value") of a NULL-ended environment, in order, without
+// those of the given names.
+std::vector<std::string> entries_without(const char* const* environment,
+                                         const std::vector<std::string>& names);
+
+// Adds the settings not set yet, for the rest of the process's life: once,
+// at the start of main, before any other thread starts. Any later call, or
+// one after `environment_as_given` was first asked, changes nothing.
+void add_to_start_environment(const std::vector<EnvironmentSetting>& settings);
+
+// Takes a variable added at the start away again, once what needed it has
+// read it; one the user gave stays. Safe beside other threads: unsetenv
+// moves the later entries down in place and frees nothing.
+void take_back_from_start_environment(const std::string& name);
+
+// This process's environment as it was given, without what was added at
+// its start: what programs started for the user, a restart and the
+// program's own helpers inherit.
+std::vector<std::string> environment_as_given();
+
+// The names added at the start, for launchers that take them away.
+const std::vector<std::string>& start_environment_names();
+
+// An environment for execve or posix_spawn: its entries and the
+// NULL-ended array naming them.
+class EnvironmentBlock {
+ public:
+  explicit EnvironmentBlock(std::vector<std::string> entries);
+  EnvironmentBlock(const EnvironmentBlock&) = delete;
+  EnvironmentBlock& operator=(const EnvironmentBlock&) = delete;
+  char** get() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> entries_;
+  std::vector<char*> pointers_;
+};
+
+}  // namespace corvastel::platform

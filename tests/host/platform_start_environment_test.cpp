@@ -1,0 +1,72 @@
+// What this process adds to its environment as it starts, and the
+// environment as given that the programs it starts inherit.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os/start_environment.h"
+#include "platform/runtime/start_environment_settings.h"
+
+namespace corvastel::platform {
+namespace {
+
+std::vector<std::string> names(const std::vector<EnvironmentSetting>& settings) {
+  std::vector<std::string> out;
+  for (const auto& setting : settings) out.push_back(setting.name);
+  return out;
+}
+
+TEST(StartEnvironment, GlSwitchesOnlyWhereNothingIsEverComposited) {
+  struct Case {
+    const char* name;
+    DrawingFacts facts;
+    bool manager;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> allocator{"GLIBC_TUNABLES"};
+  const std::vector<std::string> never_composited{"GLIBC_TUNABLES",
+                                                  "WEBKIT_DISABLE_COMPOSITING_MODE", "GDK_GL"};
+  const std::vector<std::string> never_composited_no_gpu{
+      "GLIBC_TUNABLES", "WEBKIT_DISABLE_COMPOSITING_MODE", "GDK_GL",
+      "WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_WEB_RENDER_DEVICE_FILE"};
+  const Case cases[] = {
+      {"no GPU, no manager", {false, false, false, std::nullopt}, false, never_composited_no_gpu},
+      {"no GPU, a manager", {false, false, false, std::nullopt}, true, allocator},
+      {"told never to composite, no GPU, a manager",
+       {true, false, false, std::nullopt},
+       true,
+       never_composited_no_gpu},
+      {"told never to composite, a GPU", {true, false, true, std::nullopt}, true, never_composited},
+      {"a GPU, no manager", {false, false, true, std::nullopt}, false, allocator},
+      {"told to composite, no GPU, no manager",
+       {false, true, false, std::nullopt},
+       false,
+       allocator},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(names(start_environment_settings(c.facts, c.manager)), c.expected) << c.name;
+}
+
+TEST(StartEnvironment, SetsOnlyWhatIsUnset) {
+  ::unsetenv("CORVASTEL_TEST_UNSET");
+  ::setenv("CORVASTEL_TEST_GIVEN", "the user's", 1);
+  EXPECT_EQ(set_unset({{"CORVASTEL_TEST_UNSET", "ours"}, {"CORVASTEL_TEST_GIVEN", "ours"}}),
+            std::vector<std::string>{"CORVASTEL_TEST_UNSET"});
+  EXPECT_STREQ(::getenv("CORVASTEL_TEST_UNSET"), "ours");
+  EXPECT_STREQ(::getenv("CORVASTEL_TEST_GIVEN"), "the user's");
+  ::unsetenv("CORVASTEL_TEST_UNSET");
+  ::unsetenv("CORVASTEL_TEST_GIVEN");
+}
+
+TEST(StartEnvironment, EntriesWithoutTheNamedOnes) {
+  const char* const environment[] = {"PATH=/bin", "GDK_GL=disable", "GDK_GL_X=kept",
+                                     "EMPTY=",    "GDK=kept",       nullptr};
+  EXPECT_EQ(entries_without(environment, {"GDK_GL", "EMPTY", "ABSENT"}),
+            (std::vector<std::string>{"PATH=/bin", "GDK_GL_X=kept", "GDK=kept"}));
+  EXPECT_EQ(entries_without(environment, {}).size(), 5u);
+}
+
+}  // namespace
+}  // namespace corvastel::platform
