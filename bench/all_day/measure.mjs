@@ -12,6 +12,10 @@
 //   first-paint mark, read through the probe build, the product with a hook
 //   that runs script in its pages).
 // Prints one JSON line per row and run, then the medians; gates nothing.
+// A CPU row also gives loopMs: the CPU time of a fixed loop in this process
+// just before and after the measuring (their mean). A virtual machine's
+// cores can run at half speed or less for a while, with no load and no steal
+// time inside it: compare CPU rows only where their loopMs agree.
 //   dbus-run-session -- node bench/all_day/measure.mjs [runs] [row ...]
 // ALL_DAY_EXE and ALL_DAY_PROBE_EXE pick other builds of the product and of
 // the probe build (with the picture helper, corvastel-picture, beside each).
@@ -47,6 +51,17 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const MARKS = `
   const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
   return { origin: performance.timeOrigin, drawn: at("desk-drawn"), listed: at("desk-listed") };`;
+
+// A fixed piece of integer work, and the CPU time it took.
+function machineLoopMs() {
+  const start = process.cpuUsage();
+  let x = 1;
+  for (let i = 0; i < 10_000_000; i++)
+    x = (x * 1103515245 + 12345) % 2147483648;
+  const used = process.cpuUsage(start);
+  if (x < 0) console.log(x);
+  return (used.user + used.system) / 1000;
+}
 
 async function oneRow(name) {
   const row = ROWS[name];
@@ -93,7 +108,9 @@ async function oneRow(name) {
         cover = coverScreen(screen.display);
       }
       await sleep(SETTLE_MS);
+      const loopBefore = machineLoopMs();
       Object.assign(result, await cpuRow(host.child.pid, MEASURE_MS));
+      result.loopMs = round1((loopBefore + machineLoopMs()) / 2);
       if (row.measure.includes("pss"))
         Object.assign(result, pssRow(host.child.pid));
     }
@@ -141,8 +158,12 @@ for (const [name, rows] of Object.entries(results)) {
   const pss = figure(rows, "pssTotalMB");
   const frame = figure(rows, "firstFrameMs");
   const loads = rows.map((r) => r.load[0]);
+  const loops = rows.map((r) => r.loopMs).filter((v) => v !== undefined);
+  const speed = loops.length
+    ? `, loop ${Math.min(...loops)}–${Math.max(...loops)} ms`
+    : "";
   console.log(
-    `| ${name} (${rows.length} runs, load ${Math.min(...loads)}–${Math.max(...loads)}) | ` +
+    `| ${name} (${rows.length} runs, load ${Math.min(...loads)}–${Math.max(...loads)}${speed}) | ` +
       `${cpu === undefined ? "" : `${cpu} (${perProcess(rows, "cpuMsPerS")})`} | ` +
       `${pss === undefined ? "" : `${pss} (${perProcess(rows, "pssMB")})`} | ` +
       `${frame === undefined ? "" : `${frame} (${rows.map((r) => r.firstFrameMs).join(", ")})`} |`,
