@@ -1,27 +1,13 @@
 // Shows a game's picture, drawn in a canvas of its own, by copying to the visible canvas
-// only the parts that changed since the last copy. The engine repaints a canvas (and all
+// only the box that changed since the last copy. The engine repaints a canvas (and all
 // the page lies under it) only where it was drawn on, so a frame in which a few things
-// move costs the page a few small repaints instead of the whole picture's. Past a handful
-// of repaints the engine repaints their bounding box instead: the changed parts are
-// gathered into a few rectangles.
-import { changedRects, fewerRects } from "../shared/changedRects";
-
-export interface CopyShape {
-  /** Rows of the picture looked at together. */
-  band: number;
-  /** Changed columns of a band less than this far apart are copied together. */
-  gap: number;
-  /** The most rectangles a frame copies. */
-  most: number;
-}
+// move costs the page a small repaint instead of the whole picture's.
+import { changedBox } from "../shared/changedBox";
 
 export class ChangedCopy {
   private shown = new Uint32Array(0);
-  private columns = new Uint8Array(0);
   private width = 0;
   private height = 0;
-
-  constructor(private readonly shape: CopyShape) {}
 
   /** Forgets what the target shows (it was resized or drawn over): the next copy is whole. */
   reset(): void {
@@ -44,11 +30,9 @@ export class ChangedCopy {
       target.drawImage(source, 0, 0, width * scale, height * scale);
       this.width = width;
       this.height = height;
-      this.columns = new Uint8Array(width);
     } else {
-      const { band, gap, most } = this.shape;
-      const changed = changedRects(this.shown, pixels, width, height, band, gap, this.columns);
-      for (const r of fewerRects(changed, most)) {
+      const r = changedBox(this.shown, pixels, width, height);
+      if (r) {
         target.drawImage(
           source,
           r.x,

@@ -1,18 +1,18 @@
 // Where a frame of the tank can differ from the last one: the boxes of what moves, in
 // this frame and the last, and of the pictures made anew. The frame is drawn whole in a
-// picture of its own, and only these boxes of it reach the canvas, so the engine repaints
-// a few small rectangles instead of the whole tank. A frame that changes everywhere
-// (the lit water made anew, the light of the day, the algae) reaches the canvas whole.
-import { fewerRects, type PixelRect } from "../../shared/changedRects";
+// picture of its own, and only the bounding box of these boxes reaches the canvas: the
+// engine repainted that box anyway in nearly every frame of a tank (the boxes covered a
+// quarter of it or more), and boxes it repaints one by one each cost a repaint of their
+// own. A frame that changes everywhere (the lit water made anew, the light of the day,
+// the algae) reaches the canvas whole.
+import { BoxBounds, type PixelRect } from "../../shared/changedBox";
 
-/** The most rectangles a frame copies: past about ten repaints the engine repaints their bounding box. */
-const MOST = 6;
 /** Pixels added around every box, for the soft edges of shapes. */
 const MARGIN = 2;
 
 export class FrameBoxes {
-  private last: PixelRect[] = [];
-  private next: PixelRect[] = [];
+  private last = new BoxBounds();
+  private next = new BoxBounds();
   private whole = true;
   private k = 1;
   private width = 1;
@@ -24,8 +24,8 @@ export class FrameBoxes {
     this.height = height;
     this.k = k;
     this.whole = true;
-    this.last = [];
-    this.next = [];
+    this.last.clear();
+    this.next.clear();
   }
 
   /** The frame changes everywhere. */
@@ -50,21 +50,22 @@ export class FrameBoxes {
     const top = Math.max(0, y0 - MARGIN);
     const right = Math.min(this.width, x1 + MARGIN);
     const bottom = Math.min(this.height, y1 + MARGIN);
-    if (right > left && bottom > top)
-      this.next.push({ x: left, y: top, w: right - left, h: bottom - top });
+    if (right > left && bottom > top) this.next.add(left, top, right, bottom);
   }
 
   /**
-   * The rectangles of the canvas to copy for the frame just drawn (none but the whole
-   * canvas when it changed everywhere), and the start of the next frame.
+   * The rectangle of the canvas to copy for the frame just drawn (the whole canvas when
+   * it changed everywhere, none when nothing moved), and the start of the next frame.
    */
-  finish(): PixelRect[] {
-    const rects = this.whole
-      ? [{ x: 0, y: 0, w: this.width, h: this.height }]
-      : fewerRects([...this.last, ...this.next], MOST);
+  finish(): PixelRect | undefined {
+    let rect: PixelRect | undefined = { x: 0, y: 0, w: this.width, h: this.height };
+    if (!this.whole) {
+      this.last.addAll(this.next);
+      rect = this.last.rect();
+    }
     this.whole = false;
     [this.last, this.next] = [this.next, this.last];
-    this.next.length = 0;
-    return rects;
+    this.next.clear();
+    return rect;
   }
 }

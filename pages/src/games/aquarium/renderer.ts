@@ -1,6 +1,6 @@
 // Draws one aquarium on an opaque canvas: cached background and glass, the living
 // scene on top each frame, and small shop pictures of species and items. The frame is
-// drawn in a picture of its own, and only the boxes of it that may have changed reach
+// drawn in a picture of its own, and only the box of it that may have changed reaches
 // the canvas.
 import { DECOR, itemOf, speciesOf, type Species } from "./catalogue";
 import { clamp, fishSize, floorLine } from "./derived";
@@ -249,8 +249,8 @@ export class AquariumRenderer {
       ctx.stroke();
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    for (const r of this.boxes.finish())
-      this.shownCtx.drawImage(this.scene, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
+    const r = this.boxes.finish();
+    if (r) this.shownCtx.drawImage(this.scene, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
   }
 
   /** The background with the light rays added, into the lit water picture. */

@@ -86,8 +86,8 @@ export class IdleWarRenderer implements IdleWarListener {
   }));
   private nextParticle = 0;
   private game: IdleWarGame | null = null;
-  /** The picture reaches the canvas where it changed; bands of four rows of the small picture. */
-  private readonly shown = new ChangedCopy({ band: 4, gap: 8, most: 6 });
+  /** The picture reaches the canvas where it changed. */
+  private readonly shown = new ChangedCopy();
   /** Whether the canvas shows the white flash over the picture, to be drawn over whole. */
   private flashShown = false;
 
