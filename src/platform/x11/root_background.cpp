@@ -58,6 +58,27 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
 }
 
+struct Masks {
+  unsigned long red = 0;
+  unsigned long green = 0;
+  unsigned long blue = 0;
+};
+
+// Where a pixel of a pixmap of `depth` keeps its channels: a setter makes
+// the pixmap at the screen's depth, laid out as the screen's visual says
+// (5, 6 and 5 bits at depth 16, 10 bits each at 30); a 24- or 32-bit one
+// on a screen of another depth holds 8 bits each. Nothing for a depth
+// whose pixels are no colours of their own (a colour map's indices).
+std::optional<Masks> masks_of(::Display* d, unsigned depth) {
+  const int screen = DefaultScreen(d);
+  const Visual* visual = DefaultVisual(d, screen);
+  const bool true_colour = visual->c_class == TrueColor || visual->c_class == DirectColor;
+  if (true_colour && depth == static_cast<unsigned>(DefaultDepth(d, screen)))
+    return Masks{visual->red_mask, visual->green_mask, visual->blue_mask};
+  if (depth == 24 || depth == 32) return Masks{0xff0000, 0x00ff00, 0x0000ff};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Image> root_background(int x, int y, int width, int height) {
@@ -87,11 +108,9 @@ std::optional<Image> root_background(int x, int y, int width, int height) {
                        : XGetImage(d, *pixmap, 0, 0, pw, ph, AllPlanes, ZPixmap));
   }
   const bool failed = gdk_x11_display_error_trap_pop(gdk_display) != 0;
-  if (failed || !image || (depth != 24 && depth != 32)) return std::nullopt;
-  const Visual* visual = DefaultVisual(d, DefaultScreen(d));
-  const unsigned long red = image->red_mask ? image->red_mask : visual->red_mask;
-  const unsigned long green = image->green_mask ? image->green_mask : visual->green_mask;
-  const unsigned long blue = image->blue_mask ? image->blue_mask : visual->blue_mask;
+  const auto masks = failed || !image ? std::nullopt : masks_of(d, depth);
+  if (!masks) return std::nullopt;
+  const auto [red, green, blue] = *masks;
 
   Image out;
   out.width = static_cast<uint32_t>(width);

@@ -67,45 +67,53 @@ export async function startDeskScreen({
      * The desk window's area of the screen: { width, height, at(x, y) ->
      * [r, g, b] }; with a name, also saved as out/screenshots/<name>.png.
      */
-    const shoot = async (name) => {
-      const crop = `${desk.width}x${desk.height}+${desk.x}+${desk.y}`;
-      const raw = await new Promise((resolve, reject) =>
-        execFile(
-          "import",
-          ["-window", "root", "-crop", crop, "-depth", "8", "rgb:-"],
-          {
-            env: { ...process.env, DISPLAY: display },
-            encoding: "buffer",
-            maxBuffer: 64 << 20,
-          },
-          (error, stdout) => (error ? reject(error) : resolve(stdout)),
-        ),
-      );
-      if (name) {
-        const file = join(SHOTS, `${name}.png`);
-        const rawFile = `${file}.rgb`;
-        writeFileSync(rawFile, raw);
-        await x(display, "convert", [
-          "-size",
-          `${desk.width}x${desk.height}`,
-          "-depth",
-          "8",
-          `rgb:${rawFile}`,
-          file,
-        ]);
-        rmSync(rawFile, { force: true });
-      }
-      const at = (px, py) => {
-        const i = (py * desk.width + px) * 3;
-        return [raw[i], raw[i + 1], raw[i + 2]];
-      };
-      return { width: desk.width, height: desk.height, at };
-    };
+    const shoot = (name) => shootWindow(display, desk, name);
     return { display, probe, desk, shoot, stop };
   } catch (error) {
     await stop();
     throw error;
   }
+}
+
+/**
+ * The area of the screen of `display` under `box` ({ x, y, width, height }):
+ * { width, height, at(x, y) -> [r, g, b] }; with a name, also saved as
+ * out/screenshots/<name>.png.
+ */
+export async function shootWindow(display, box, name) {
+  const crop = `${box.width}x${box.height}+${box.x}+${box.y}`;
+  const raw = await new Promise((resolve, reject) =>
+    execFile(
+      "import",
+      ["-window", "root", "-crop", crop, "-depth", "8", "rgb:-"],
+      {
+        env: { ...process.env, DISPLAY: display },
+        encoding: "buffer",
+        maxBuffer: 64 << 20,
+      },
+      (error, stdout) => (error ? reject(error) : resolve(stdout)),
+    ),
+  );
+  if (name) {
+    mkdirSync(SHOTS, { recursive: true });
+    const file = join(SHOTS, `${name}.png`);
+    const rawFile = `${file}.rgb`;
+    writeFileSync(rawFile, raw);
+    await x(display, "convert", [
+      "-size",
+      `${box.width}x${box.height}`,
+      "-depth",
+      "8",
+      `rgb:${rawFile}`,
+      file,
+    ]);
+    rmSync(rawFile, { force: true });
+  }
+  const at = (px, py) => {
+    const i = (py * box.width + px) * 3;
+    return [raw[i], raw[i + 1], raw[i + 2]];
+  };
+  return { width: box.width, height: box.height, at };
 }
 
 /** Whether two colours differ by at most `tolerance` in every channel. */

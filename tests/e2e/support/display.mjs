@@ -29,16 +29,17 @@ export function x(display, program, args) {
 }
 
 /**
- * Starts Xvfb of `size` pixels (width x height) and openbox when asked;
- * resolves once both serve.
+ * Starts Xvfb of `size` pixels (width x height) at `depth` bits a pixel and
+ * openbox when asked; resolves once both serve.
  */
 export async function startDisplay({
   windowManager = false,
   size = "1280x800",
+  depth = 24,
 } = {}) {
   const server = spawn(
     "Xvfb",
-    ["-displayfd", "3", "-screen", "0", `${size}x24`, "-nolisten", "tcp"],
+    ["-displayfd", "3", "-screen", "0", `${size}x${depth}`, "-nolisten", "tcp"],
     { stdio: ["ignore", "ignore", "ignore", "pipe"] },
   );
   const number = await new Promise((resolve, reject) => {
