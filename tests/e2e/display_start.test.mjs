@@ -94,6 +94,8 @@ const OWN_SWITCHES = [
   "WEBKIT_DISABLE_DMABUF_RENDERER",
   "WEBKIT_WEB_RENDER_DEVICE_FILE",
   "GLIBC_TUNABLES",
+  "JSC_forceMiniVMMode",
+  "JSC_largeHeapSize",
 ];
 
 const ALLOCATOR =
@@ -106,6 +108,7 @@ function allocatorWhole(entry) {
   const cut = ALLOCATOR.startsWith(entry) && ALLOCATOR[entry.length] === ":";
   return cut ? ALLOCATOR : entry;
 }
+const SCRIPT_HEAP = ["JSC_forceMiniVMMode=true", "JSC_largeHeapSize=8388608"];
 const WITHOUT_GL = [
   "WEBKIT_DISABLE_COMPOSITING_MODE=1",
   "WEBKIT_DISABLE_DMABUF_RENDERER=1",
@@ -117,13 +120,13 @@ const CASES = [
     name: "no compositing manager: GL left alone",
     manager: false,
     lookedForGl: false,
-    pageSettings: [ALLOCATOR, ...WITHOUT_GL],
+    pageSettings: [ALLOCATOR, ...SCRIPT_HEAP, ...WITHOUT_GL],
   },
   {
     name: "a compositing manager: GL kept for composited pages",
     manager: true,
     lookedForGl: true,
-    pageSettings: [ALLOCATOR],
+    pageSettings: [ALLOCATOR, ...SCRIPT_HEAP],
   },
 ];
 

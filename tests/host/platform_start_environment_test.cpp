@@ -25,12 +25,18 @@ TEST(StartEnvironment, GlSwitchesOnlyWhereNothingIsEverComposited) {
     bool manager;
     std::vector<std::string> expected;
   };
-  const std::vector<std::string> allocator{"GLIBC_TUNABLES"};
-  const std::vector<std::string> never_composited{"GLIBC_TUNABLES",
+  const std::vector<std::string> allocator{"GLIBC_TUNABLES", "JSC_forceMiniVMMode",
+                                           "JSC_largeHeapSize"};
+  const std::vector<std::string> never_composited{"GLIBC_TUNABLES", "JSC_forceMiniVMMode",
+                                                  "JSC_largeHeapSize",
                                                   "WEBKIT_DISABLE_COMPOSITING_MODE", "GDK_GL"};
-  const std::vector<std::string> never_composited_no_gpu{
-      "GLIBC_TUNABLES", "WEBKIT_DISABLE_COMPOSITING_MODE", "GDK_GL",
-      "WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_WEB_RENDER_DEVICE_FILE"};
+  const std::vector<std::string> never_composited_no_gpu{"GLIBC_TUNABLES",
+                                                         "JSC_forceMiniVMMode",
+                                                         "JSC_largeHeapSize",
+                                                         "WEBKIT_DISABLE_COMPOSITING_MODE",
+                                                         "GDK_GL",
+                                                         "WEBKIT_DISABLE_DMABUF_RENDERER",
+                                                         "WEBKIT_WEB_RENDER_DEVICE_FILE"};
   const Case cases[] = {
       {"no GPU, no manager", {false, false, false, std::nullopt}, false, never_composited_no_gpu},
       {"no GPU, a manager", {false, false, false, std::nullopt}, true, allocator},

@@ -17,11 +17,22 @@ constexpr const char* kPageProcessAllocator =
     "glibc.malloc.mmap_threshold=8388608:glibc.malloc.top_pad=8388608:"
     "glibc.malloc.trim_threshold=33554432";
 
+// The script engine of a page process sizes its heap for a browser's pages:
+// it lets the heap grow to 32 MB before it first collects, and then to
+// twice what was alive after the last collection. Building a desk of
+// thousands of items leaves megabytes of garbage that it kept for good. In
+// the engine's small mode it collects from 8 MB on and once the heap has
+// grown by about a quarter: the web process of a 2,000-file desk about
+// 4 MB smaller, the same pages and frames, and a collection still a few ms.
+constexpr const char* kScriptHeapFirstCollection = "8388608";
+
 }  // namespace
 
 std::vector<EnvironmentSetting> start_environment_settings(const DrawingFacts& facts,
                                                            bool compositing_manager) {
-  std::vector<EnvironmentSetting> out{{"GLIBC_TUNABLES", kPageProcessAllocator}};
+  std::vector<EnvironmentSetting> out{{"GLIBC_TUNABLES", kPageProcessAllocator},
+                                      {"JSC_forceMiniVMMode", "true"},
+                                      {"JSC_largeHeapSize", kScriptHeapFirstCollection}};
   bool never_composited = facts.compositing_disabled;
   // Without a GPU and without a compositing manager nothing can show through
   // a window, so every page is drawn directly and nothing is ever

@@ -9,7 +9,7 @@
 
 namespace corvastel::platform {
 
-// Allocator settings for every page process; where no view may ever be
+// Allocator and script heap settings for every page process; where no view may ever be
 // composited, the engine told so and GDK told to leave GL alone; and where
 // the engine is told never to composite on a machine without a GPU, the
 // switches that keep GL out of this process.
