@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/backend/web_view_backend.h"
+#include "platform/runtime/upload_pool.h"
 #include "platform/x11/frame_extents.h"
 
 namespace corvastel::platform {
@@ -193,6 +194,7 @@ Window* WindowManager::build(const WindowSettings& settings, std::string* error)
     }
     gtk_widget_set_app_paintable(widget, TRUE);
   }
+  release_upload_pool_after_large_repaints(widget);
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete_event),
                    GINT_TO_POINTER(static_cast<int>(settings.on_close)));
   backend_->attach(window, settings, address_(settings));
