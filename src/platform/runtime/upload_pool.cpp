@@ -11,9 +11,12 @@ constexpr const char* kPendingKey = "corvastel-upload-pool-release";
 // A repaint handing over more than this makes cairo's pool at least eight
 // times as large; a compact game's frame stays under it.
 constexpr double kLargeRepaintBytes = 1 << 20;
-// Long enough for the repaints of a page's start to be over (the desk's
-// come within about ten seconds of its first frame).
-constexpr guint kQuietSeconds = 5;
+// How long after the last large repaint: a burst of them (a page's start, a
+// large area dragged) makes one pool, not one each. Kept short because the
+// engine repaints a window that is not the active one whole about every ten
+// seconds (it drops its copy of the window ten seconds after it is made and
+// has the page paint it anew), and each such repaint makes a pool again.
+constexpr guint kQuietMs = 1000;
 
 gboolean release_now(gpointer data) {
   auto* widget = static_cast<GtkWidget*>(data);
@@ -43,7 +46,7 @@ gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer) {
   const double bytes = (x2 - x1) * (y2 - y1) * scale * scale * 4;
   if (bytes > kLargeRepaintBytes) {
     // Replacing the data removes the pending release, so it waits anew.
-    const guint source = g_timeout_add_seconds(kQuietSeconds, release_now, widget);
+    const guint source = g_timeout_add(kQuietMs, release_now, widget);
     g_object_set_data_full(G_OBJECT(widget), kPendingKey, GUINT_TO_POINTER(source), cancel_pending);
   }
   return FALSE;
