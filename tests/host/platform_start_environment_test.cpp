@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/launch_context.h"
 #include "platform/os/start_environment.h"
 #include "platform/runtime/start_environment_settings.h"
 
@@ -72,6 +75,38 @@ TEST(StartEnvironment, EntriesWithoutTheNamedOnes) {
   EXPECT_EQ(entries_without(environment, {"GDK_GL", "EMPTY", "ABSENT"}),
             (std::vector<std::string>{"PATH=/bin", "GDK_GL_X=kept", "GDK=kept"}));
   EXPECT_EQ(entries_without(environment, {}).size(), 5u);
+}
+
+bool has_entry(const std::vector<std::string>& entries, const std::string& prefix) {
+  for (const auto& entry : entries) {
+    if (entry.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+// A library may set a variable once the process runs (the engine is told
+// never to composite once the display shows that nothing is composited):
+// the programs started for the user get the environment as it was given all
+// the same, through either way of starting them.
+TEST(StartEnvironment, WhatIsSetSinceTheStartIsNotPassedOn) {
+  environment_as_given();  // the start, unless an earlier test has taken it
+  ::setenv("CORVASTEL_TEST_SET_SINCE", "1", 1);
+
+  const auto given = environment_as_given();
+  EXPECT_FALSE(has_entry(given, "CORVASTEL_TEST_SET_SINCE=")) << "what was set since";
+  EXPECT_TRUE(has_entry(given, "PATH=")) << "what was given";
+  const auto not_given = names_not_given();
+  EXPECT_NE(std::find(not_given.begin(), not_given.end(), "CORVASTEL_TEST_SET_SINCE"),
+            not_given.end());
+
+  const auto context = launch_context_as_given();
+  const std::unique_ptr<char*, decltype(&g_strfreev)> launched(
+      g_app_launch_context_get_environment(context.get()), &g_strfreev);
+  std::vector<std::string> entries;
+  for (char** entry = launched.get(); entry && *entry; ++entry) entries.emplace_back(*entry);
+  EXPECT_FALSE(has_entry(entries, "CORVASTEL_TEST_SET_SINCE=")) << "a launched program's";
+  EXPECT_TRUE(has_entry(entries, "PATH=")) << "a launched program's";
+  ::unsetenv("CORVASTEL_TEST_SET_SINCE");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace corvastel::platform {
 
 GObjectPtr<GAppLaunchContext> launch_context_as_given() {
   GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
-  for (const auto& name : start_environment_names())
+  for (const auto& name : names_not_given())
     g_app_launch_context_unsetenv(context.get(), name.c_str());
   return context;
 }

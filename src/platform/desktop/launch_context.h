@@ -7,8 +7,8 @@
 namespace corvastel::platform {
 
 // A context whose programs inherit this process's environment as it was
-// given, without what was added at its start for the libraries and page
-// processes in it.
+// given, without what was set since for the libraries and page processes in
+// it.
 GObjectPtr<GAppLaunchContext> launch_context_as_given();
 
 }  // namespace corvastel::platform

@@ -10,12 +10,27 @@ extern char** environ;
 namespace corvastel::platform {
 namespace {
 
-// The names added at the start: set by the first call, never changed after.
-const std::vector<std::string>& added_names(const std::vector<EnvironmentSetting>* settings) {
-  static const std::vector<std::string> names =
-      settings ? set_unset(*settings) : std::vector<std::string>{};
-  return names;
+// What the process was given and what it added at its start: taken by the
+// first call, never changed after.
+struct Start {
+  std::vector<std::string> given;  // the names of the variables given
+  std::vector<std::string> added;
+};
+
+const Start& start(const std::vector<EnvironmentSetting>* settings) {
+  static const Start value = [settings] {
+    Start taken{names_of(environ), {}};
+    if (settings) taken.added = set_unset(*settings);
+    return taken;
+  }();
+  return value;
 }
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string_view name_of(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
 }  // namespace
 
@@ -33,25 +48,35 @@ std::vector<std::string> entries_without(const char* const* environment,
   std::vector<std::string> out;
   for (const char* const* entry = environment; entry && *entry; ++entry) {
     const std::string_view text(*entry);
-    const std::string_view name = text.substr(0, text.find('='));
-    if (std::find(names.begin(), names.end(), name) == names.end()) out.emplace_back(text);
+    if (!contains(names, name_of(text))) out.emplace_back(text);
   }
   return out;
 }
 
-void add_to_start_environment(const std::vector<EnvironmentSetting>& settings) {
-  added_names(&settings);
+std::vector<std::string> names_of(const char* const* environment) {
+  std::vector<std::string> out;
+  for (const char* const* entry = environment; entry && *entry; ++entry)
+    out.emplace_back(name_of(*entry));
+  return out;
 }
+
+void add_to_start_environment(const std::vector<EnvironmentSetting>& settings) { start(&settings); }
 
 void take_back_from_start_environment(const std::string& name) {
-  const auto& added = start_environment_names();
-  if (std::find(added.begin(), added.end(), name) != added.end()) ::unsetenv(name.c_str());
+  if (contains(start(nullptr).added, name)) ::unsetenv(name.c_str());
 }
 
-const std::vector<std::string>& start_environment_names() { return added_names(nullptr); }
+std::vector<std::string> names_not_given() {
+  const auto& given = start(nullptr).given;
+  std::vector<std::string> out;
+  for (auto& name : names_of(environ)) {
+    if (!contains(given, name)) out.push_back(std::move(name));
+  }
+  return out;
+}
 
 std::vector<std::string> environment_as_given() {
-  return entries_without(environ, start_environment_names());
+  return entries_without(environ, names_not_given());
 }
 
 EnvironmentBlock::EnvironmentBlock(std::vector<std::string> entries)

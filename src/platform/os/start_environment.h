@@ -26,6 +26,9 @@ std::vector<std::string> set_unset(const std::vector<EnvironmentSetting>& settin
 std::vector<std::string> entries_without(const char* const* environment,
                                          const std::vector<std::string>& names);
 
+// The names of a NULL-ended environment's entries, in order.
+std::vector<std::string> names_of(const char* const* environment);
+
 // Adds the settings not set yet, for the rest of the process's life: once,
 // at the start of main, before any other thread starts. Any later call, or
 // one after `environment_as_given` was first asked, changes nothing.
@@ -36,13 +39,16 @@ void add_to_start_environment(const std::vector<EnvironmentSetting>& settings);
 // moves the later entries down in place and frees nothing.
 void take_back_from_start_environment(const std::string& name);
 
-// This process's environment as it was given, without what was added at
-// its start: what programs started for the user, a restart and the
-// program's own helpers inherit.
+// This process's environment as it was given: without what was added at its
+// start, or set later by a library in it (the engine may be told never to
+// composite once the display is open), nor what was taken away since. What
+// programs started for the user, a restart and the program's own helpers
+// inherit.
 std::vector<std::string> environment_as_given();
 
-// The names added at the start, for launchers that take them away.
-const std::vector<std::string>& start_environment_names();
+// The names of the variables set now that the process was not given, for
+// launchers that take them away.
+std::vector<std::string> names_not_given();
 
 // An environment for execve or posix_spawn: its entries and the
 // NULL-ended array naming them.
