@@ -126,7 +126,11 @@ const CASES = [
     name: "a compositing manager: GL kept for composited pages",
     manager: true,
     lookedForGl: true,
-    pageSettings: [ALLOCATOR, ...SCRIPT_HEAP],
+    pageSettings: [
+      ALLOCATOR,
+      ...SCRIPT_HEAP,
+      "WEBKIT_DISABLE_COMPOSITING_MODE=0",
+    ],
   },
 ];
 

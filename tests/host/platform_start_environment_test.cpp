@@ -29,7 +29,7 @@ TEST(StartEnvironment, GlSwitchesOnlyWhereNothingIsEverComposited) {
     std::vector<std::string> expected;
   };
   const std::vector<std::string> allocator{"GLIBC_TUNABLES", "JSC_forceMiniVMMode",
-                                           "JSC_largeHeapSize"};
+                                           "JSC_largeHeapSize", "WEBKIT_DISABLE_COMPOSITING_MODE"};
   const std::vector<std::string> never_composited{"GLIBC_TUNABLES", "JSC_forceMiniVMMode",
                                                   "JSC_largeHeapSize",
                                                   "WEBKIT_DISABLE_COMPOSITING_MODE", "GDK_GL"};
@@ -54,8 +54,27 @@ TEST(StartEnvironment, GlSwitchesOnlyWhereNothingIsEverComposited) {
        false,
        allocator},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(names(start_environment_settings(c.facts, c.manager)), c.expected) << c.name;
+  for (const auto& c : cases) {
+    const auto settings = start_environment_settings(c.facts, c.manager);
+    EXPECT_EQ(names(settings), c.expected) << c.name;
+    // Where views may composite the switch only holds its place: "0" tells
+    // the engine nothing.
+    const bool may_composite = c.expected == allocator;
+    for (const auto& [name, value] : settings)
+      if (name == "WEBKIT_DISABLE_COMPOSITING_MODE")
+        EXPECT_EQ(value, may_composite ? "0" : "1") << c.name;
+  }
+}
+
+TEST(StartEnvironment, ReplacingKeepsWhatTheUserGave) {
+  ::setenv("CORVASTEL_TEST_GIVEN", "the user's", 1);
+  ::unsetenv("CORVASTEL_TEST_ABSENT");
+  replace_in_start_environment("CORVASTEL_TEST_GIVEN", "ours");
+  replace_in_start_environment("CORVASTEL_TEST_ABSENT", "ours");
+  EXPECT_STREQ(::getenv("CORVASTEL_TEST_GIVEN"), "the user's");
+  EXPECT_STREQ(::getenv("CORVASTEL_TEST_ABSENT"), "ours");
+  ::unsetenv("CORVASTEL_TEST_GIVEN");
+  ::unsetenv("CORVASTEL_TEST_ABSENT");
 }
 
 TEST(StartEnvironment, SetsOnlyWhatIsUnset) {

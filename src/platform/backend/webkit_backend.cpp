@@ -15,6 +15,7 @@
 #include "platform/backend/webkit_recovery.h"
 #include "platform/backend/webkit_tooltips.h"
 #include "platform/bridge/bridge.h"
+#include "platform/os/start_environment.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/gobject_ptr.h"
 #include "platform/runtime/json.h"
@@ -50,7 +51,7 @@ class WebKitBackend final : public WebViewBackend {
     // show their pages with this engine.
     GdkScreen* screen = gdk_screen_get_default();
     if (drawing_mode() == DrawingMode::direct && screen && !gdk_screen_is_composited(screen))
-      g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+      replace_in_start_environment("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
     context_ = adopt(webkit_web_context_new_ephemeral());
     register_path_scheme(context_.get(), app_.bridge());
   }

@@ -66,6 +66,11 @@ void take_back_from_start_environment(const std::string& name) {
   if (contains(start(nullptr).added, name)) ::unsetenv(name.c_str());
 }
 
+void replace_in_start_environment(const std::string& name, const std::string& value) {
+  if (contains(start(nullptr).added, name) || !::getenv(name.c_str()))
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 std::vector<std::string> names_not_given() {
   const auto& given = start(nullptr).given;
   std::vector<std::string> out;

@@ -39,6 +39,13 @@ void add_to_start_environment(const std::vector<EnvironmentSetting>& settings);
 // moves the later entries down in place and frees nothing.
 void take_back_from_start_environment(const std::string& name);
 
+// Gives a variable added at the start another value, beside other threads:
+// glibc replaces the entry in place and never frees a value it was given,
+// where adding a variable may move the array that getenv is reading. One
+// the user gave keeps its value; one not there at all (nothing was added,
+// as in a test) is set as setenv would.
+void replace_in_start_environment(const std::string& name, const std::string& value);
+
 // This process's environment as it was given: without what was added at its
 // start, or set later by a library in it (the engine may be told never to
 // composite once the display is open), nor what was taken away since. What

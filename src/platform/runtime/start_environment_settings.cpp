@@ -45,6 +45,12 @@ std::vector<EnvironmentSetting> start_environment_settings(const DrawingFacts& f
     out.push_back({"WEBKIT_DISABLE_COMPOSITING_MODE", "1"});
     out.push_back({"GDK_GL", "disable"});
     never_composited = true;
+  } else {
+    // Whether the engine is to be told never to composite may be known only
+    // once GL has been asked, with other threads running by then. "0" tells
+    // the engine nothing, and holds the variable's place, so that telling it
+    // later replaces a value in place instead of growing the environment.
+    out.push_back({"WEBKIT_DISABLE_COMPOSITING_MODE", "0"});
   }
   // As it starts a page process the engine asks GL, in this process, whether
   // pages could hand it their frames as GPU buffers and which GPU device they
