@@ -94,7 +94,6 @@ const OWN_SWITCHES = [
   "WEBKIT_DISABLE_DMABUF_RENDERER",
   "WEBKIT_WEB_RENDER_DEVICE_FILE",
   "GLIBC_TUNABLES",
-  "JSC_forceMiniVMMode",
   "JSC_largeHeapSize",
 ];
 
@@ -108,7 +107,7 @@ function allocatorWhole(entry) {
   const cut = ALLOCATOR.startsWith(entry) && ALLOCATOR[entry.length] === ":";
   return cut ? ALLOCATOR : entry;
 }
-const SCRIPT_HEAP = ["JSC_forceMiniVMMode=true", "JSC_largeHeapSize=8388608"];
+const SCRIPT_HEAP = ["JSC_largeHeapSize=8388608"];
 const WITHOUT_GL = [
   "WEBKIT_DISABLE_COMPOSITING_MODE=1",
   "WEBKIT_DISABLE_DMABUF_RENDERER=1",

@@ -28,13 +28,11 @@ TEST(StartEnvironment, GlSwitchesOnlyWhereNothingIsEverComposited) {
     bool manager;
     std::vector<std::string> expected;
   };
-  const std::vector<std::string> allocator{"GLIBC_TUNABLES", "JSC_forceMiniVMMode",
-                                           "JSC_largeHeapSize", "WEBKIT_DISABLE_COMPOSITING_MODE"};
-  const std::vector<std::string> never_composited{"GLIBC_TUNABLES", "JSC_forceMiniVMMode",
-                                                  "JSC_largeHeapSize",
+  const std::vector<std::string> allocator{"GLIBC_TUNABLES", "JSC_largeHeapSize",
+                                           "WEBKIT_DISABLE_COMPOSITING_MODE"};
+  const std::vector<std::string> never_composited{"GLIBC_TUNABLES", "JSC_largeHeapSize",
                                                   "WEBKIT_DISABLE_COMPOSITING_MODE", "GDK_GL"};
   const std::vector<std::string> never_composited_no_gpu{"GLIBC_TUNABLES",
-                                                         "JSC_forceMiniVMMode",
                                                          "JSC_largeHeapSize",
                                                          "WEBKIT_DISABLE_COMPOSITING_MODE",
                                                          "GDK_GL",

@@ -18,12 +18,13 @@ constexpr const char* kPageProcessAllocator =
     "glibc.malloc.trim_threshold=33554432";
 
 // The script engine of a page process sizes its heap for a browser's pages:
-// it lets the heap grow to 32 MB before it first collects, and then to
-// twice what was alive after the last collection. Building a desk of
-// thousands of items leaves megabytes of garbage that it kept for good. In
-// the engine's small mode it collects from 8 MB on and once the heap has
-// grown by about a quarter: the web process of a 2,000-file desk about
-// 4 MB smaller, the same pages and frames, and a collection still a few ms.
+// it lets the heap grow to 32 MB before it first collects. Building a desk
+// of thousands of items leaves megabytes of garbage that it kept for good;
+// collecting from 8 MB on, the web process of a 2,000-file desk is about
+// 1 MB smaller. The engine's small mode, which also collects once the heap
+// has grown by about a quarter, took about 4 MB more off but cost a compact
+// game a fifth more CPU (about four points of a core) and the desk's first
+// frame about 150 ms: left out.
 constexpr const char* kScriptHeapFirstCollection = "8388608";
 
 }  // namespace
@@ -31,7 +32,6 @@ constexpr const char* kScriptHeapFirstCollection = "8388608";
 std::vector<EnvironmentSetting> start_environment_settings(const DrawingFacts& facts,
                                                            bool compositing_manager) {
   std::vector<EnvironmentSetting> out{{"GLIBC_TUNABLES", kPageProcessAllocator},
-                                      {"JSC_forceMiniVMMode", "true"},
                                       {"JSC_largeHeapSize", kScriptHeapFirstCollection}};
   bool never_composited = facts.compositing_disabled;
   // Without a GPU and without a compositing manager nothing can show through
