@@ -230,7 +230,9 @@ test("move_items and trash_items asked to answer partly say what they did before
       partly: true,
     });
     assert.deepEqual(all.value, {
-      done: [{ from: join(dir, "c.txt"), to: join(dest, "c.txt"), copied: false }],
+      done: [
+        { from: join(dir, "c.txt"), to: join(dest, "c.txt"), copied: false },
+      ],
       error: null,
     });
 
