@@ -65,6 +65,13 @@ class WebKitBackend final : public WebViewBackend {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
     if (!child || !WEBKIT_IS_WEB_VIEW(child)) return;
     apply_policy(WEBKIT_WEB_VIEW(child), opaque);
+    // Under a page that covers every pixel the view's own background is
+    // never seen, but a transparent one costs each repaint: the engine
+    // paints every update into fresh memory, and over a transparent
+    // background its first layer is blended into it rather than filled (a
+    // compact game's web process about 15 to 20 ms/s more).
+    const GdkRGBA background{0, 0, 0, opaque ? 1.0 : 0.0};
+    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(child), &background);
   }
 
   bool transparent_drawn_directly() override {
