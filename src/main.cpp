@@ -15,6 +15,16 @@
 
 namespace {
 
+// Runs before the libraries' own start-up code, which may already start
+// threads (the engine's allocator does): a quit signal that comes from then
+// on waits, held back, for main to catch it, instead of ending the process
+// by its default action with no exit path.
+void hold_quit_signals_from_the_start(int, char**, char**) {
+  corvastel::platform::hold_quit_signals_back();
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*const hold_quit_signals_early)(
+    int, char**, char**) = hold_quit_signals_from_the_start;
+
 corvastel::app::ModeChoice mode_from_command_line(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv, argv + argc);
   return corvastel::app::choose_mode(arguments);
@@ -25,6 +35,8 @@ corvastel::app::ModeChoice mode_from_command_line(int argc, char** argv) {
 int main(int argc, char** argv) {
   using corvastel::app::Mode;
   const corvastel::app::ModeChoice choice = mode_from_command_line(argc, argv);
+  // The short modes end by a quit signal's default action, as before.
+  if (choice.mode != Mode::normal_run) corvastel::platform::let_quit_signals_through();
   switch (choice.mode) {
     case Mode::restore_icons:
       corvastel::shell::show_desktop_listview();

@@ -58,6 +58,8 @@ async function soon(check) {
 
 const MOMENTS = [
   {
+    // The engine's allocator starts the first thread from the libraries'
+    // own start-up code, before main: this moment may come before it.
     name: "while it is still being made (its first thread has started)",
     reached: (pid) => soon(() => threads(pid) > 1),
   },

@@ -28,12 +28,29 @@ void on_signal(int) {
   errno = saved;
 }
 
+sigset_t quit_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : kQuitSignals) sigaddset(&set, signal_number);
+  return set;
+}
+
 }  // namespace
+
+void hold_quit_signals_back() {
+  const sigset_t set = quit_signal_set();
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void let_quit_signals_through() {
+  const sigset_t set = quit_signal_set();
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 void catch_quit_signals() {
   if (quit_pipe_in.load() >= 0) return;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return let_quit_signals_through();
   quit_pipe_out.store(ends[1]);
   quit_pipe_in.store(ends[0]);
   struct sigaction action {};
@@ -41,6 +58,7 @@ void catch_quit_signals() {
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : kQuitSignals) ::sigaction(signal_number, &action, nullptr);
+  let_quit_signals_through();
 }
 
 void watch_quit_signals(std::function<void()> on_quit) {
