@@ -23,6 +23,8 @@
 namespace corvastel::platform {
 namespace {
 
+constexpr GdkRGBA kClear{0, 0, 0, 0};
+
 // The token goes only to our own pages. The engine's address patterns have
 // no port, so the script is injected on loopback pages only and checks the
 // full origin itself before it hands anything over.
@@ -111,8 +113,17 @@ class WebKitBackend final : public WebViewBackend {
     recover_after_process_end(web_view, page.url, page.token);
     quiet_tooltips_after_press(web_view);
     if (settings.transparent) {
-      const GdkRGBA clear{0, 0, 0, 0};
-      webkit_web_view_set_background_color(web_view, &clear);
+      webkit_web_view_set_background_color(web_view, &kClear);
+      // What said the page covers its window went with its web process: the
+      // page loaded again starts see-through, as the first did, until it
+      // says so again. Kept opaque, the window showed the bare background
+      // (black) instead of the desktop while the page came back.
+      g_signal_connect(
+          web_view, "web-process-terminated",
+          G_CALLBACK(+[](WebKitWebView* ended, WebKitWebProcessTerminationReason, gpointer) {
+            webkit_web_view_set_background_color(ended, &kClear);
+          }),
+          nullptr);
     }
     // A page that may let its window's background through starts composited,
     // until it says it covers the window. (Switching a view that was made
