@@ -95,12 +95,16 @@ test("a desk window whose page covered it shows the desktop while the page comes
       seen.push(shot.at(640, 512));
       if (!near(shot.at(640, 512), rgb(ROOT_COLOUR), 4))
         await shoot("desk-recovery-uncovered");
-      back = await probe
-        .run(
-          "desk-0",
-          `return document.querySelector(${JSON.stringify(covers)}) !== null`,
-        )
-        .catch(() => false);
+      // A page that is still being made may leave the question unanswered.
+      back = await Promise.race([
+        probe
+          .run(
+            "desk-0",
+            `return document.querySelector(${JSON.stringify(covers)}) !== null`,
+          )
+          .catch(() => false),
+        new Promise((resolve) => setTimeout(() => resolve(false), 2000)),
+      ]);
     }
     assert.ok(back, "the page comes back and covers its window");
     assert.ok(
