@@ -24,6 +24,7 @@ namespace corvastel::platform {
 namespace {
 
 constexpr GdkRGBA kClear{0, 0, 0, 0};
+constexpr GdkRGBA kOpaque{0, 0, 0, 1};
 
 // The token goes only to our own pages. The engine's address patterns have
 // no port, so the script is injected on loopback pages only and checks the
@@ -72,8 +73,7 @@ class WebKitBackend final : public WebViewBackend {
     // paints every update into fresh memory, and over a transparent
     // background its first layer is blended into it rather than filled (a
     // compact game's web process about 15 to 20 ms/s more).
-    const GdkRGBA background{0, 0, 0, opaque ? 1.0 : 0.0};
-    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(child), &background);
+    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(child), opaque ? &kOpaque : &kClear);
   }
 
   bool transparent_drawn_directly() override {
